@@ -1,0 +1,45 @@
+// The network both top-level schemes share: the hub in front of the serial
+// port's writes, the probe and the upload in their containers, the router
+// that hands each reply to one or the other, and the serial port element
+// with the exchange's line settings. Each top-level scheme owns these
+// elements as its own members (they keep their place in its creation order)
+// and says where the network's outward points go: the texts and controls of
+// the window, or the terminal's.
+#pragma once
+
+#include <memory>
+
+#include "runtime/zelCommutator.h"
+#include "runtime/zelHub.h"
+#include "runtime/zelMultiElementEx.h"
+#include "serial/zelComAsync.h"
+
+struct TExchangeElements {
+    std::unique_ptr<TZelHub>& WriteHub;
+    std::unique_ptr<TZelMultiElementEx>& Detector;
+    std::unique_ptr<TZelMultiElementEx>& Uploader;
+    std::unique_ptr<TZelCommutator>& ReplyRouter;
+    std::unique_ptr<TZelComAsync>& SerialPort;
+};
+
+// Where the network's outward points lead; an unlinked one leads nowhere.
+struct TExchangeOutlets {
+    TPointLink Status;    // the probe's status line (string)
+    TPointLink NotFound;  // the probe found no device (its onNotFound)
+    TPointLink Found;     // the probe identified the device
+    TPointLink Progress;  // acknowledged blocks (integer)
+    TPointLink Success;   // the upload's final acknowledgement
+    TPointLink Error;     // the upload's failure: the reply's hexadecimal text, or 3 for silence
+    TPointLink CRC;       // the new running CRC text, to keep
+    TPointLink CRCRead;   // data: the running CRC text as last kept
+    TPointLink PortName;  // data: the port name the serial element opens
+    TPointLink Port;      // one listed port name
+};
+
+// Creates the five elements in this order: write hub, probe container,
+// upload container, reply router, serial port element.
+void CreateExchange(const TExchangeElements& x, void* parentWindow, void* owner);
+
+// Links the network within itself and to the outlets, in the order the
+// window scheme has always built these links.
+void LinkExchange(const TExchangeElements& x, const TExchangeOutlets& to);
