@@ -10,7 +10,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 UNITY := -DCMAKE_UNITY_BUILD=ON
 WINE_PREFIX := $(BUILD)/wineprefix
 
-.PHONY: all setup native win64 win32 build dist test test-native test-drivers-extended test-wine test-wine-extended test-wine10 test-asan test-tsan demo bench bench-multi clean lint format-check
+.PHONY: all setup native win64 win32 build dist test test-native test-drivers-extended test-wine test-wine-extended test-wine10 test-asan test-tsan test-windows-programs test-pe32 demo bench bench-multi clean lint format-check
 
 all: build
 
@@ -114,8 +114,21 @@ soak: setup
 test-tsan: setup
 	$(call sanitized-run,tsan,QV_TSAN,TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1,-R $(THREADED_TESTS) -E $(TSAN_SKIPPED))
 
-test: build test-native test-wine test-asan test-tsan test-fuzz-smoke
+# What the shipped Windows programs import and declare.
+test-windows-programs: win32
 	tools/check-windows-programs.sh $(BUILD)/win32/bin
+
+# The shipped 32-bit programs' cases under Wine 10: on this machine where its
+# kernel allows (test-wine10), else the flasher's in a QEMU guest;
+# QV_PE32_PATH=guest takes the guest on purpose.
+test-pe32: native win64 win32
+	tests/harness/wine10/run-pe32.sh $(BUILD)
+
+# Every stage runs, whatever one before it gave; the closing summary says
+# which passed, failed or were skipped, and why.
+TEST_STAGES := test-native test-wine test-asan test-tsan test-fuzz-smoke test-windows-programs test-pe32
+test: build
+	@tools/test-stages.sh $(BUILD) $(TEST_STAGES)
 
 # The bugprone and performance checks of .clang-tidy over the portable code,
 # the console programs and the tools (a configure of its own, file by file,

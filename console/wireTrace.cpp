@@ -106,34 +106,81 @@ void TWireTrace::FlushWritten() {
 void TWireTrace::Wire(const TWireEvent& event) {
     std::lock_guard<std::mutex> guard(lock_);
     const double ms = Now();
-    if (event.Kind == TWireEvent::Written) {
-        if (written_.empty()) writtenAt_ = ms;
-        written_ += event.Bytes;
-        while (uploading_ && blocks_ < imageBlocks_ && written_.size() >= protocol::BlockSize) FlushWritten();
-        return;
+    switch (event.Kind) {
+        case TWireEvent::Writing:
+            due_.push_back({.Kind = TEntry::Write, .Ms = ms, .WriteNumber = event.Write, .Pending = true});
+            return;
+        case TWireEvent::Written:
+            for (TEntry& entry : due_) {
+                if (entry.Kind != TEntry::Write || entry.WriteNumber != event.Write || !entry.Pending) continue;
+                entry.Ms = ms;
+                entry.Bytes = event.Bytes;
+                entry.Pending = false;
+                break;
+            }
+            break;
+        case TWireEvent::Read:
+            due_.push_back({.Kind = TEntry::Read,
+                            .Ms = ms,
+                            .Bytes = std::string(event.Bytes),
+                            .Framing = event.Framing,
+                            .GivenUp = event.GivenUp});
+            break;
+        case TWireEvent::Awaited: due_.push_back({.Kind = TEntry::Await, .Ms = ms, .Length = event.Length}); break;
     }
-    if (event.Kind == TWireEvent::Awaited) {
-        awaited_ = event.Length;
-        ticks_ = 0;
-        if (!uploading_ && event.Length != 0) {
-            // The upload begins: what was written before it (the request
-            // whose reply may have been told first) is no block.
-            FlushWritten();
-            uploading_ = true;
+    TakeDue();
+}
+
+void TWireTrace::WatchdogTick() {
+    std::lock_guard<std::mutex> guard(lock_);
+    due_.push_back({.Kind = TEntry::Tick, .Ms = Now()});
+    TakeDue();
+}
+
+// Everything up to the first write whose bytes have not been told as gone:
+// what was told after it happened after it was asked for.
+void TWireTrace::TakeDue() {
+    while (!due_.empty() && !due_.front().Pending) {
+        Take(due_.front());
+        due_.pop_front();
+    }
+}
+
+void TWireTrace::Take(const TEntry& entry) {
+    switch (entry.Kind) {
+        case TEntry::Write:
+            if (entry.Bytes.empty()) return;
+            if (written_.empty()) writtenAt_ = entry.Ms;
+            written_ += entry.Bytes;
+            while (uploading_ && blocks_ < imageBlocks_ && written_.size() >= protocol::BlockSize) FlushWritten();
+            return;
+        case TEntry::Await:
+            awaited_ = entry.Length;
+            ticks_ = 0;
+            if (!uploading_ && entry.Length != 0) {
+                // The upload begins: what was written before it is no block.
+                FlushWritten();
+                uploading_ = true;
+            }
+            Say(entry.Ms, "  ", entry.Length,
+                entry.Length ? "bytes awaited" : "awaited length dropped: what came is handed on as it is");
+            return;
+        case TEntry::Tick:
+            if (awaited_ != 0)
+                Say(entry.Ms, "  ", awaited_, "bytes still awaited: watchdog tick " + std::to_string(++ticks_));
+            return;
+        case TEntry::Read: {
+            awaited_ = 0;
+            const std::string how = entry.GivenUp ? "a reply short of its length, given up" : FramingName(entry.Framing);
+            Say(entry.Ms, "<-", entry.Bytes.size(), "(" + how + ") " + Shown(entry.Bytes));
+            return;
         }
-        Say(ms, "  ", event.Length,
-            event.Length ? "bytes awaited" : "awaited length dropped: what came is handed on as it is");
-        return;
     }
-    awaited_ = 0;
-    const std::string how = event.GivenUp ? "a reply short of its length, given up" : FramingName(event.Framing);
-    Say(ms, "<-", event.Bytes.size(), "(" + how + ") " + Shown(event.Bytes));
 }
 
 void TWireTrace::Say(double ms, const char* arrow, size_t count, const std::string& text) {
-    // While a block is being written its line is not yet due: the writer
-    // tells each byte after it went, and by then the device may have
-    // answered the whole block. What comes meanwhile follows the block.
+    // A block of the image stays one line: what comes while it is being
+    // written (a device that talks out of turn) follows it.
     if (uploading_ && !written_.empty() && blocks_ < imageBlocks_) {
         heldLine_ += Format(ms, arrow, count, text);
         return;
@@ -142,14 +189,11 @@ void TWireTrace::Say(double ms, const char* arrow, size_t count, const std::stri
     Line(ms, arrow, count, text);
 }
 
-void TWireTrace::WatchdogTick() {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (awaited_ == 0) return;
-    Say(Now(), "  ", awaited_, "bytes still awaited: watchdog tick " + std::to_string(++ticks_));
-}
-
 void TWireTrace::End(const std::string& outcome, const std::string& detail) {
     std::lock_guard<std::mutex> guard(lock_);
+    // The port is closed by now: a write still pending never told its end.
+    for (TEntry& entry : due_) entry.Pending = false;
+    TakeDue();
     FlushWritten();
     char ms[32];
     std::snprintf(ms, sizeof ms, "%12.3f", Now());

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -38,14 +39,32 @@ public:
     void End(const std::string& outcome, const std::string& detail);
 
 private:
+    // An event in the exchange's order: the order in which the element
+    // asked for writes and saw replies, whatever order the threads tell
+    // them in afterwards.
+    struct TEntry {
+        enum TKind { Write, Read, Await, Tick } Kind;
+        double Ms = 0;  // when it was told; for a write, when its bytes went
+        std::string Bytes{};
+        platform::TFraming Framing = platform::TFraming::Length;
+        bool GivenUp = false;
+        uint32_t Length = 0;
+        uint64_t WriteNumber = 0;
+        bool Pending = false;  // a write whose bytes are not yet told as gone
+    };
+
     static std::string Format(double ms, const char* arrow, size_t count, const std::string& text);
+    // Under lock_, all of them.
+    void TakeDue();
+    void Take(const TEntry& entry);
     void Line(double ms, const char* arrow, size_t count, const std::string& text);
-    void Say(double ms, const char* arrow, size_t count, const std::string& text);  // under lock_
-    void FlushWritten();                                                            // under lock_
+    void Say(double ms, const char* arrow, size_t count, const std::string& text);
+    void FlushWritten();
+    void Put(const std::string& text);
     double Now() const;
 
     std::mutex lock_;
-    void Put(const std::string& text);  // under lock_
+    std::deque<TEntry> due_;  // told, not yet traced: the first is a pending write
 
     std::string path_;
     std::string kept_;  // the lines before Keep

@@ -17,15 +17,19 @@
 #include "runtime/Share.h"
 #include "base/published.h"
 
-// What went over the open port, for a wire trace.
+// What went over the open port, for a wire trace. A write is told twice:
+// as Writing before the bytes go, so that whatever follows on other threads
+// is told after it, and as Written once they went, with the same Write
+// number.
 struct TWireEvent {
-    enum TKind { Written, Read, Awaited } Kind;
-    std::string_view Bytes;  // Written, Read: the bytes
+    enum TKind { Writing, Written, Read, Awaited } Kind;
+    std::string_view Bytes{};  // Writing: the bytes to go; Written: those that went; Read: the bytes
     // Read: how the bytes were framed as a reply; GivenUp marks the start of
     // a reply whose awaited length was given up.
     platform::TFraming Framing = platform::TFraming::Length;
     bool GivenUp = false;
     uint32_t Length = 0;  // Awaited: the length now awaited, 0 for none
+    uint64_t Write = 0;   // Writing, Written: the write's number
 };
 
 class TZelComAsync {
@@ -191,5 +195,6 @@ private:
     std::atomic<uint32_t> cutShortOf{0};
     TPublished<const std::string> unfinishedReply;
     std::atomic<uint64_t> bytesRead{0};
+    std::atomic<uint64_t> writes{0};  // numbers the writes told to WireWatch
     std::atomic<platform::TFraming> lastReadFraming{platform::TFraming::Length};
 };

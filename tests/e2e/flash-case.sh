@@ -130,10 +130,19 @@ if [ -n "$device_says" ] && ! tail -1 "$work/device.out" | grep -qF -- "$device_
 fi
 if [ -n "$trace_expect" ]; then
   IFS='|' read -ra wanted <<< "$trace_expect"
+  trace_ok=1
   for text in "${wanted[@]}"; do
-    grep -qF -- "$text" "$work/unit.trace" 2>/dev/null ||
-      { echo "FAIL: the trace lacks '$text'"; cut -c1-160 "$work/unit.trace" 2>/dev/null | tail -20; fail=1; }
+    grep -qF -- "$text" "$work/unit.trace" 2>/dev/null || { echo "FAIL: the trace lacks '$text'"; trace_ok=0; }
   done
+  # After a success every block's due acknowledgement is the reply traced
+  # under it.
+  if [ "$expected_exit" = 0 ] && ! awk '
+      / block [0-9]+\/[0-9]+, acknowledgement due / { due = $0; sub(/.*acknowledgement due /, "", due); sub(/:.*/, "", due); block = $0; sub(/.* block /, "block ", block); sub(/, ack.*/, "", block); next }
+      / <- / && due != "" { if ($NF != due) { print "FAIL: " block " was answered " $NF; bad = 1 } due = "" }
+      END { exit bad }' "$work/unit.trace"; then
+    trace_ok=0
+  fi
+  [ $trace_ok = 1 ] || { echo "--- the whole trace:"; cut -c1-160 "$work/unit.trace" 2>/dev/null; fail=1; }
 fi
 if [ -n "$json_expect" ]; then
   echo "--- record: $(cat "$work/records.jsonl" 2>/dev/null)"

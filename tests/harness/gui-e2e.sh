@@ -214,7 +214,7 @@ open_and_pick() {
     exit 1
   qv_map_port "$prefix" "$port" "$QV_DEVICE_LINE" || exit 1
   mapped=1
-  WINEPREFIX="$prefix" "$qv_wineserver" -p10 >/dev/null 2>&1 </dev/null
+  qv_start_wineserver "$prefix"
   log "$port is $QV_DEVICE_LINE (emulator ${device_flags[*]})"
   start_program
 
@@ -285,7 +285,7 @@ device_end() {
 # ---- one function a case ----
 
 case_info_box() {
-  WINEPREFIX="$prefix" "$qv_wineserver" -p10 >/dev/null 2>&1 </dev/null
+  qv_start_wineserver "$prefix"
   start_program /ih
   caption="Zelmo Info"
   if wait_for "the information box" 40 "$(has Static "\$6 == \"Сделано в Zelmo.\" && \$2 == 1")"; then

@@ -102,6 +102,14 @@ qv_restart_wineserver() {
   return 0
 }
 
+# qv_start_wineserver PREFIX [LINGER]: starts the prefix's server on its own,
+# its output thrown away, lingering LINGER seconds (10) after its last
+# program. A server that a program starts writes its state dump into that
+# program's output when it is stopped: thousands of lines in a test's log.
+qv_start_wineserver() {
+  WINEPREFIX="$1" "$qv_wineserver" -p"${2:-10}" >/dev/null 2>&1 </dev/null
+}
+
 # qv_map_port PREFIX PORT PATH: the COM name PORT opens PATH in the prefix.
 # Wine reads the mapping when its server starts, so the server is restarted.
 qv_map_port() {

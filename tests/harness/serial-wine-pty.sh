@@ -62,9 +62,7 @@ if [ ! -s "$work/pty" ]; then
 fi
 qv_map_port "$prefix" "$port" "$(cat "$work/pty")" || exit 1
 mapped=1
-# Started here, the server does not write its state dump into the test's
-# output when the cleanup stops it.
-WINEPREFIX="$prefix" "$qv_wineserver" -p5 >/dev/null 2>&1 </dev/null
+qv_start_wineserver "$prefix" 5
 
 QV_WINEPREFIX="$prefix" QV_SERIAL_PORT="$port" QV_MODEM_LINES="$lines" LD_PRELOAD="$preload" \
   "$qv_wine_run" "$program" "$@"

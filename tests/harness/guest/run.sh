@@ -80,8 +80,7 @@ done
 cp "$here/init" "$root/init"
 chmod +x "$root/init"
 if [ "$driver" = ftdi_sio ]; then
-  cp "$kit"/modules/*.ko "$root/modules/"
-  echo "usb-common usbcore xhci-hcd xhci-pci usbserial ftdi_sio" > "$root/modules/order"
+  cp "$kit"/modules/*.ko "$kit/modules/order" "$root/modules/"
   controller=(-device qemu-xhci,id=xhci)
 else
   controller=()

@@ -10,7 +10,15 @@ set -euo pipefail
 root="$1" tree="$2"
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/mounts.sh"
-mirror=http://deb.debian.org/debian
+# The Debian mirror and proxy that apt uses on this machine (a factory's
+# own mirror, a proxy), not an address of ours: the archive's main suite,
+# not its security or updates suites.
+mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE) $(TARGET_OF)' 2>/dev/null |
+  awk '$3 == "deb" && $2 !~ /-/ && $1 !~ /-security/ { print $1; exit }')
+[ -n "$mirror" ] || { echo "make-root: apt names no Debian mirror here (apt-get update first?)" >&2; exit 1; }
+proxy=""
+eval "$(apt-config shell proxy Acquire::http::Proxy)"
+[ -z "$proxy" ] || export http_proxy="$proxy"
 # The Wine this project was last checked with.
 checked_wine=10.0~repack-6
 
@@ -30,7 +38,8 @@ fi
 trap 'qv_root_unmount "$root" "$tree"' EXIT
 echo "Making the Wine 10 root in $root (about 380 MB downloaded, 4 minutes)"
 debootstrap --variant=minbase --include=locales trixie "$root" "$mirror" > "$root.debootstrap.log" 2>&1 ||
-  { tail -20 "$root.debootstrap.log" >&2; exit 1; }
+  { tail -20 "$root.debootstrap.log" >&2; echo "make-root: Debian 13 (trixie) from $mirror failed" >&2; exit 1; }
+[ -z "$proxy" ] || printf 'Acquire::http::Proxy "%s";\n' "$proxy" > "$root/etc/apt/apt.conf.d/01proxy"
 qv_root_mount "$root" "$tree"
 inside() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 inside dpkg --add-architecture i386

@@ -87,6 +87,7 @@ flash_case() {
   qv_start_emulator "$tools/quarnelvisk-device" "$work/device.out" --timeout 120 --blocks 8 \
     --save "$work/received.bin" "$@" || { outcome 1 "flasher: $name (no emulator)"; return; }
   qv_map_port "$QV_WINEPREFIX" COM9 "$QV_DEVICE_LINE"
+  qv_start_wineserver "$QV_WINEPREFIX"
   QV_MODEM_LINES=288 LD_PRELOAD="$tools/libqv-modem-lines.so" timeout 120 \
     "$qv_wine_run" "$build/$programs/bin/short-image/quarnelvisk-flash.exe" --probe-timeout 2 COM9 > "$work/flash.out" 2>&1
   local status=$? fail=0
@@ -107,6 +108,7 @@ flash_case() {
 flash_case updated 0 "$QV_UPDATED_TEXT"
 flash_case wrong_crc 1 "$QV_FAILED_TEXT" --wrong-crc 3
 flash_case no_device 2 "$QV_NOT_FOUND_TEXT" --no-answer
+qv_start_wineserver "$QV_WINEPREFIX"
 "$here/../wine-console-text.sh" "$build/$programs/bin/quarnelvisk-flash.exe"
 outcome $? "flasher: console texts"
 
