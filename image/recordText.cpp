@@ -11,12 +11,15 @@ int HexDigit(char c) {
     return -1;
 }
 
+constexpr char DosEndOfFile = 0x1A;
+
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
 
 }  // namespace
 
 TRecordLines::TRecordLines(std::string_view text) : rest_(text) {
     if (rest_.substr(0, 3) == "\xEF\xBB\xBF") rest_.remove_prefix(3);
+    while (!rest_.empty() && (Blank(rest_.back()) || rest_.back() == DosEndOfFile)) rest_.remove_suffix(1);
 }
 
 bool TRecordLines::Next(std::string_view& line) {

@@ -6,7 +6,9 @@
 
 // The lines of a text image file numbered from 1, without their line ends
 // and trailing blanks. A UTF-8 byte order mark before the first line, as
-// some Windows editors write one, is skipped.
+// some Windows editors write one, is skipped, and so are DOS end-of-file
+// bytes (0x1A, Ctrl-Z) among the blanks at the file's end, as old DOS and
+// Windows tools append them.
 class TRecordLines {
 public:
     explicit TRecordLines(std::string_view text);

@@ -31,6 +31,10 @@ TImageFault ReadSRecord(std::string_view text, TImageSpans& spans) {
     std::string bytes;
     unsigned long long dataRecords = 0;
     bool ended = false;
+    // The last record counted the data records before it: SRecord's
+    // srec_cat ends so when it knows no start address, with no termination
+    // record, and the count shows that nothing was cut off.
+    bool counted = false;
     while (lines.Next(line)) {
         if (line.empty()) continue;
         const std::string where = lines.Where();
@@ -38,6 +42,7 @@ TImageFault ReadSRecord(std::string_view text, TImageSpans& spans) {
         if (line.size() < 2 || line[0] != 'S' || line[1] < '0' || line[1] > '9')
             return {where, {}, "not an S-record: it does not begin with S and a digit"};
         const int type = line[1] - '0';
+        counted = false;
         if (type == 4) return {where, {}, "an unknown record type S4 (reserved)"};
         if (std::string bad = DecodeHexPairs(line.substr(2), bytes); !bad.empty()) return {where, {}, bad};
         const size_t width = AddressBytes[type];
@@ -71,12 +76,14 @@ TImageFault ReadSRecord(std::string_view text, TImageSpans& spans) {
                         {},
                         "the count record says " + std::to_string(address) + " data records, " +
                             std::to_string(dataRecords) + " came before it"};
+            counted = true;
         } else if (type >= 7) {
             if (!data.empty()) return {where, {}, "a termination record carries no data"};
             ended = true;
         }
     }
-    if (!ended) return {{}, {}, "no termination record (S7, S8 or S9): the file may have been cut short"};
+    if (!ended && !counted)
+        return {{}, {}, "no termination record (S7, S8 or S9) nor a count record (S5, S6) last: the file may have been cut short"};
     return {};
 }
 

@@ -25,6 +25,7 @@ digit.hex|:0400000001020304F2\n:04000G0001020304F2\n:00000001FF\n|--base 0|digit
 length.hex|:0500000001020304F1\n:00000001FF\n|--base 0|length.hex line 1: the length byte says 5 data bytes, the record holds 4
 type.hex|:00000006FA\n:00000001FF\n|--base 0|type.hex line 1: an unknown record type 0x06
 cut.hex|:0400000001020304F2\n|--base 0|cut.hex: no end-of-file record
+after.hex|:0400000001020304F2\n:00000001FF\n\032\032x\n\032|--base 0|after.hex line 3: a record after the end-of-file record
 outside.hex|:020000040004F6\n:0400000001020304F2\n:00000001FF\n|--base 0|outside.hex line 2, address 0x00040000: data outside the image area 0x00000000-0x0003F7FF
 below.hex|:0400000001020304F2\n:00000001FF\n|--base 0x100|below.hex line 1, address 0x00000000: data outside the image area
 overlap.hex|:0400000001020304F2\n:02000200AAAAA8\n:00000001FF\n|--base 0|overlap.hex line 2, address 0x00000002: gives 0xAA where line 1 gave 0x03
@@ -34,6 +35,7 @@ sum.s19|S107000001020304EF\nS9030000FC\n|--base 0|sum.s19 line 1, address 0x0000
 type.s19|S4030000FC\nS9030000FC\n|--base 0|type.s19 line 1: an unknown record type S4
 count.s19|S107000001020304EE\nS5030002FA\nS9030000FC\n|--base 0|count.s19 line 2: the count record says 2 data records, 1 came before it
 cut.s19|S107000001020304EE\n|--base 0|cut.s19: no termination record
+counted.s19|S107000001020304EE\nS5030001FB\nS107000401020304EA\n|--base 0|counted.s19: no termination record
 text.hex|this is no image\n|--base 0|text.hex is named as Intel HEX but does not hold it
 forced.bin|\x01\x02|--image-format elf|forced.bin: not an ELF file
 notes.bin|# build 42\n:0400000001020304F2\n:00000001FF\n|--base 0|notes.bin is text, but no Intel HEX or S-record

@@ -1,5 +1,7 @@
 // What the record format fuzzers share: the reader on any text, and bytes at
-// an address the input chose, written and read back, coming back the same.
+// an address the input chose, written and read back, coming back the same;
+// also as other tools end the same file: with DOS end-of-file bytes after
+// it, and as the format's other ending makes it (endedOtherwise).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +12,8 @@
 
 #include "image/imageSpans.h"
 
-template <typename TWriter, typename TReader>
-int FuzzImageRecords(const uint8_t* data, size_t size, TWriter writer, TReader reader) {
+template <typename TWriter, typename TReader, typename TEnding>
+int FuzzImageRecords(const uint8_t* data, size_t size, TWriter writer, TReader reader, TEnding endedOtherwise) {
     const std::string input(reinterpret_cast<const char*>(data), size);
     TImageSpans spans;
     std::vector<TImageSpan> merged;
@@ -21,10 +23,14 @@ int FuzzImageRecords(const uint8_t* data, size_t size, TWriter writer, TReader r
     const std::string bytes = input.substr(4);
     uint64_t address = uint64_t(data[0]) << 24 | uint64_t(data[1]) << 16 | uint64_t(data[2]) << 8 | data[3];
     address = std::min(address, (uint64_t(1) << 32) - bytes.size());
-    TImageSpans back;
-    if (reader(writer(uint32_t(address), bytes), back) || back.Merge(merged)) std::abort();
-    if (bytes.empty() ? !merged.empty()
-                      : merged.size() != 1 || merged[0].Address != address || merged[0].Bytes != bytes)
-        std::abort();
+    const std::string written = writer(uint32_t(address), bytes);
+    for (const std::string& text : {written, written + "\x1A\r\n\x1A", endedOtherwise(written)}) {
+        TImageSpans back;
+        merged.clear();
+        if (reader(text, back) || back.Merge(merged)) std::abort();
+        if (bytes.empty() ? !merged.empty()
+                          : merged.size() != 1 || merged[0].Address != address || merged[0].Bytes != bytes)
+            std::abort();
+    }
     return 0;
 }

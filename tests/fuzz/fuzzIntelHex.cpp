@@ -3,5 +3,7 @@
 #include "tests/fuzz/fuzzImageRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzImageRecords(data, size, WriteIntelHex, ReadIntelHex);
+    // Intel HEX has one ending only.
+    const auto same = [](const std::string& text) { return text; };
+    return FuzzImageRecords(data, size, WriteIntelHex, ReadIntelHex, same);
 }

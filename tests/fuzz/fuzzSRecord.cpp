@@ -3,5 +3,7 @@
 #include "tests/fuzz/fuzzImageRecords.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FuzzImageRecords(data, size, WriteSRecord, ReadSRecord);
+    // As srec_cat ends it: the count record last, no termination record.
+    const auto counted = [](const std::string& text) { return text.substr(0, text.rfind("S7")); };
+    return FuzzImageRecords(data, size, WriteSRecord, ReadSRecord, counted);
 }
