@@ -8,11 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "base/bootloaderProtocol.h"
-#include "base/hexText.h"
 #include "base/modbusCrc.h"
 
 namespace {
@@ -42,9 +40,12 @@ std::string TraceOf(const std::vector<TTold>& told, size_t imageBlocks) {
         }
         trace.End("updated", "");
     }
-    std::ifstream file(path);
     std::string text, line;
-    while (std::getline(file, line)) text += (line.starts_with("#") ? line : line.substr(12)) + "\n";
+    {
+        std::ifstream file(path);
+        while (std::getline(file, line)) text += (line.starts_with("#") ? line : line.substr(12)) + "\n";
+    }
+    // Closed first: Windows removes no file that is open.
     std::filesystem::remove(path);
     return text;
 }
