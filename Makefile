@@ -143,11 +143,12 @@ format-check:
 	git ls-files '*.cpp' '*.h' '*.c' | xargs clang-format --dry-run --Werror
 
 # The release (packaging/dist.sh): a zip for Windows and a Debian package,
-# built apart in build/dist. IMAGE=FILE [IMAGE_BASE=ADDRESS] gives the
-# firmware, TEST_IMAGE=1 takes the generated test image instead;
+# built apart in build/dist. IMAGE=FILE IMAGE_LABEL=TEXT [IMAGE_BASE=ADDRESS]
+# gives the firmware and the window's caption for its version, TEST_IMAGE=1
+# takes the generated test image instead;
 # SIGN_CERT=... SIGN_KEY=... sign the Windows programs.
 dist: setup
-	IMAGE='$(IMAGE)' IMAGE_BASE='$(IMAGE_BASE)' IMAGE_FORMAT='$(IMAGE_FORMAT)' TEST_IMAGE='$(TEST_IMAGE)' \
+	IMAGE='$(IMAGE)' IMAGE_LABEL='$(IMAGE_LABEL)' IMAGE_BASE='$(IMAGE_BASE)' IMAGE_FORMAT='$(IMAGE_FORMAT)' TEST_IMAGE='$(TEST_IMAGE)' \
 	  SIGN_CERT='$(SIGN_CERT)' SIGN_KEY='$(SIGN_KEY)' JOBS=$(JOBS) packaging/dist.sh
 
 # Benchmarks: not part of the tests. Writes build/bench/report.md.

@@ -10,3 +10,6 @@ std::string_view ToolVersion();
 // The name of the file the built-in image was taken from; empty for the
 // generated test image.
 std::string_view BuiltInImageSource();
+// The window's caption for the built-in image's version, as the build was
+// given it (UTF-8); empty where none was given.
+std::string_view BuiltInImageLabel();

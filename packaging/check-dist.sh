@@ -13,6 +13,10 @@ trap '[ -z "$device_pid" ] || kill "$device_pid" 2>/dev/null; rm -rf "$work"' EX
 fail() { echo "check-dist: $1" >&2; exit 1; }
 . "$root/tests/harness/lib.sh"
 
+# Firmware without the window's caption for it is refused before any build.
+IMAGE="$root/README.md" make -C "$root" --no-print-directory dist > "$work/refused.out" 2>&1 &&
+  fail "a release with an image but no IMAGE_LABEL was made"
+grep -q "IMAGE_LABEL=TEXT" "$work/refused.out" || { cat "$work/refused.out"; fail "the refusal does not ask for IMAGE_LABEL"; }
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Quarnelvisk CI throwaway" \
   -addext "extendedKeyUsage=codeSigning" -keyout "$work/key.pem" -out "$work/cert.pem" 2>/dev/null
 make -C "$root" --no-print-directory dist TEST_IMAGE=1 SIGN_CERT="$work/cert.pem" SIGN_KEY="$work/key.pem"

@@ -6,7 +6,8 @@
 #   dist/NAME_VERSION_amd64.deb        the flasher and the emulator, man pages, completion
 # NAME is quarnelvisk, or quarnelvisk-test-image when the programs carry the
 # generated test image instead of firmware. The package is checked with
-# lintian. Environment: IMAGE (the firmware file), IMAGE_BASE, IMAGE_FORMAT,
+# lintian. Environment: IMAGE (the firmware file), IMAGE_LABEL (the window's
+# caption for its version, required with IMAGE), IMAGE_BASE, IMAGE_FORMAT,
 # TEST_IMAGE=1, SIGN_CERT and SIGN_KEY (PEM files), JOBS.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,6 +19,11 @@ if [ -z "${IMAGE:-}" ] && [ "${TEST_IMAGE:-}" != 1 ]; then
   echo "make dist: which firmware? IMAGE=FILE (Intel HEX, S-record, ELF or raw; IMAGE_BASE=ADDRESS" >&2
   echo "for the formats with addresses), or TEST_IMAGE=1 for artefacts that carry the generated" >&2
   echo "test image (their names say test-image)" >&2
+  exit 2
+fi
+if [ -n "${IMAGE:-}" ] && [ -z "${IMAGE_LABEL:-}" ]; then
+  echo "make dist: what does the window call this firmware? IMAGE_LABEL=TEXT is the caption of its" >&2
+  echo "version label, e.g. IMAGE_LABEL='Версия ПО для обновления:1.4 (MZK7/DPL7 с версией ПО 1.3 и ниже)'" >&2
   exit 2
 fi
 if [ -n "${SIGN_CERT:-}${SIGN_KEY:-}" ] && { [ ! -f "${SIGN_CERT:-}" ] || [ ! -f "${SIGN_KEY:-}" ]; }; then
@@ -33,7 +39,7 @@ else
 fi
 # Every image option every time: the build folders remember the last ones.
 configure=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON -DQV_IMAGE_FILE="$image_file"
-  -DQV_IMAGE_BASE="${IMAGE_BASE:-}" -DQV_IMAGE_FORMAT="${IMAGE_FORMAT:-}")
+  -DQV_IMAGE_BASE="${IMAGE_BASE:-}" -DQV_IMAGE_FORMAT="${IMAGE_FORMAT:-}" -DQV_IMAGE_LABEL="${IMAGE_LABEL:-}")
 
 echo "== building (build/dist)"
 cmake -S "$root" -B "$build/native" "${configure[@]}" >/dev/null

@@ -4,6 +4,7 @@
 
 #include "base/cp1251.h"
 #include "schemes/exchangeNetwork.h"
+#include "schemes/imageCaption.h"
 #include "schemes/schemeParts.h"
 #include "schemes/zelMultiElementEx_2659FA0.h"
 #include "schemes/zelMultiElementEx_265A520.h"
@@ -69,7 +70,7 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     MainForm->Font = SansSerif(8);
     MainForm->Visible = 1;
     MainForm->Enabled = 1;
-    MainForm->SetCaption("Quarnelvisk bootloader");
+    MainForm->SetCaption(BuiltInWindowCaption());
     MainForm->SetBorderStyle(1);
     MainForm->SetIcon(LoadIconA(module, "ZEDA"));
     MainForm->SetAppToolWindow(0);
@@ -126,8 +127,8 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
 
     DeviceFoundHub = MakeHub(1, 2);
     LockPortBox = MakeDoData(0);
-    VersionLabel = MakeLabel(form, 110, 55, 272, 20, SansSerif(8), 1,
-                             std::string("Версия ПО для обновления:1.4 (MZK7/DPL7 с версией ПО 1.3 и ниже)"_w), 1, 0);
+    // The caption names the firmware this build carries.
+    VersionLabel = MakeLabel(form, 110, 55, 272, 20, SansSerif(8), 1, BuiltInVersionCaption(), 1, 0);
 
     CRCStore = std::make_unique<TZelEdit>(form);
     Place(*CRCStore, 45, 145, 85, 25, ClrWindow, SansSerif(8), 0, 0);

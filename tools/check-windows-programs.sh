@@ -3,10 +3,13 @@
 # window program a GUI image and the flasher a console one, each with its
 # version resource and manifest, a header that names Windows 7 (the oldest
 # its imports allow), and imports only of DLLs and functions that a stock
-# Windows 7 has.
+# Windows 7 has. A build without a firmware file (QV_IMAGE_FILE) carries
+# the generated test image, and its descriptions must say so.
 #   check-windows-programs.sh BIN_DIR
 set -e
 dir="$1"
+mark=""
+grep -q '^QV_IMAGE_FILE:FILEPATH=$' "$dir/../CMakeCache.txt" && mark=" (TEST IMAGE, not firmware)"
 objdump=i686-w64-mingw32-objdump
 # The DLLs of every Windows from 7 on that a program may import.
 stock="kernel32.dll user32.dll gdi32.dll advapi32.dll comctl32.dll comdlg32.dll shell32.dll ole32.dll
@@ -39,7 +42,7 @@ check() {
   for function in $newer; do
     echo "$imports" | grep -qw "$function" && fail "imports $function, newer than Windows 7"
   done
-  strings -el "$exe" | grep -qx "$description" || fail "no version resource describing it as '$description'"
+  strings -el "$exe" | grep -qxF "$description$mark" || fail "no version resource describing it as '$description$mark'"
   grep -q 'level="asInvoker"' "$exe" || fail "no manifest asking for the user's own rights"
   echo "check-windows-programs: $exe checked"
 }

@@ -23,7 +23,8 @@ export QV_WINEPREFIX="$prefix"
 . "$here/lib.sh"
 wine_run="$qv_wine_run"
 shots="$win_bin/../screenshots"
-caption="Quarnelvisk bootloader"
+# The programs of the tests carry the generated test image, and say so.
+caption="Quarnelvisk bootloader - ТЕСТОВЫЙ ОБРАЗ"
 port=COM7
 
 program="$win_bin/quarnelvisk.exe"
@@ -226,6 +227,9 @@ open_and_pick() {
     *) fail "the port list at first sight is \"$(field "$combo" 7)\", without $port" ;;
   esac
   phase_check start "list 11 write 10 ok 0? form 11"
+  # The version label names what the program carries: the test image.
+  printf '%s\n' "$listing" | awk -F'\t' 'index($6, "ТЕСТОВЫЙ ОБРАЗ, НЕ ПРОШИВКА") && $2 == 1 { f = 1 } END { exit !f }' ||
+    fail "the version label does not say that the program carries the test image"
   find_xwin || exit 1
 
   xclick 87 20
