@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <map>
 #include <mutex>
-#include <set>
 
 #include "../../base/asciiText.h"
 #include "../portList.h"
@@ -32,15 +32,36 @@ void FromDcb(const DCB& from, TCommDcb& to) { std::memcpy(static_cast<void*>(&to
 
 // Windows refuses a second open of a COM port, Wine does not: the ports
 // this process holds are kept here and refused before the system is asked.
+// One holder a port: among this program's threads (the set), and among the
+// programs of this project on the machine (a named mutex a port, which goes
+// with its last handle, also when a program dies). Real Windows keeps a
+// second program out by the share mode alone, but not every driver does:
+// Wine's tty ports and some virtual COM drivers let it in.
 class THeldPorts {
 public:
-    static bool Take(const std::string& key) {
+    // Nothing when the port is now this caller's; else why not.
+    static const char* Take(const std::string& key) {
         std::lock_guard<std::mutex> guard(Lock());
-        return Keys().insert(key).second;
+        if (Held().count(key)) return "this program holds it already";
+        std::string name;
+        for (const char c : key) name += c == '\\' ? '_' : c;
+        HANDLE lock = CreateMutexA(nullptr, FALSE, ("Global\\Quarnelvisk.port." + name).c_str());
+        // Without the global namespace (a restricted session) the user's own.
+        if (!lock) lock = CreateMutexA(nullptr, FALSE, ("Local\\Quarnelvisk.port." + name).c_str());
+        if (lock && GetLastError() == ERROR_ALREADY_EXISTS) {
+            CloseHandle(lock);
+            return "another program holds it (a Quarnelvisk program)";
+        }
+        // Without a lock at all the share mode still keeps others out.
+        Held()[key] = lock;
+        return nullptr;
     }
     static void Give(const std::string& key) {
         std::lock_guard<std::mutex> guard(Lock());
-        Keys().erase(key);
+        const auto held = Held().find(key);
+        if (held == Held().end()) return;
+        if (held->second) CloseHandle(held->second);
+        Held().erase(held);
     }
     static std::string KeyOf(const std::string& device) { return AsciiUpperText(device); }
 
@@ -49,9 +70,9 @@ private:
         static std::mutex lock;
         return lock;
     }
-    static std::set<std::string>& Keys() {
-        static std::set<std::string> keys;
-        return keys;
+    static std::map<std::string, HANDLE>& Held() {
+        static std::map<std::string, HANDLE> held;
+        return held;
     }
 };
 
@@ -380,8 +401,8 @@ public:
             if (auto registered = RegisteredPortPath(std::string_view(path).substr(DevicePathPrefix.size())))
                 device = *registered;
         const std::string key = THeldPorts::KeyOf(device);
-        if (!THeldPorts::Take(key)) {
-            failure = "this program holds it already";
+        if (const char* held = THeldPorts::Take(key)) {
+            failure = held;
             return nullptr;
         }
         const HANDLE h = CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
