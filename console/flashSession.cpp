@@ -144,11 +144,14 @@ TUnitResult FlashUnit(const TFlashRequest& request, const std::string& name, con
         if (platform::InterruptRequested()) {
             result = FlashInterrupted;
         } else if (!unit.Identified) {
-            say(std::string("На этом порту устройств не найдено."_w));
-            record.Detail = "no device identified itself";
-            // The window says no more; a technician at a terminal is told why.
             const TNoDevice why = WhyNoDevice(request.Port, ranOn, state.readAtIdentification, state.notFound,
                                               *scheme.Exchange.SerialPort);
+            // The window calls a port it cannot open "no device" too; a
+            // technician at a terminal is told that the port is the trouble,
+            // and why.
+            say(why.Exit == FlashPortUnavailable ? std::string(PortUnavailableCaption)
+                                                 : std::string("На этом порту устройств не найдено."_w));
+            record.Detail = "no device identified itself";
             result = why.Exit;
             if (!why.Detail.empty()) tell(why.Detail);
         } else if (options.ProbeOnly) {

@@ -4,10 +4,10 @@
 #include <string_view>
 
 #include "console/flashSession.h"
-#include "console/zelConsoleFlash.h"
+#include "platform/serialPort.h"
 #include "platform/terminal.h"
 
-std::string PortLine(const std::string& name, const platform::TPortFacts& facts) {
+std::string PortLine(const std::string& name, const platform::TPortFacts& facts, const std::string& unavailable) {
     std::string line = name;
     if (!facts.DevicePath.empty()) line += " " + facts.DevicePath;
     if (!facts.UsbVendor.empty()) line += " usb=" + facts.UsbVendor + ":" + facts.UsbProduct;
@@ -19,10 +19,11 @@ std::string PortLine(const std::string& name, const platform::TPortFacts& facts)
     std::string product = facts.Manufacturer;
     if (!facts.Product.empty()) product += (product.empty() ? "" : " ") + facts.Product;
     if (!product.empty()) line += " product=\"" + product + "\"";
+    if (!unavailable.empty()) line += " unavailable=\"" + unavailable + "\"";
     return line;
 }
 
-std::string PortJson(const std::string& name, const platform::TPortFacts& facts) {
+std::string PortJson(const std::string& name, const platform::TPortFacts& facts, const std::string& unavailable) {
     const nlohmann::ordered_json port = {
         {"name", name},
         {"path", facts.DevicePath},
@@ -35,27 +36,22 @@ std::string PortJson(const std::string& name, const platform::TPortFacts& facts)
         {"location", facts.Location},
         {"by_path", facts.PathName},
         {"driver", facts.Driver},
+        {"unavailable", unavailable},
     };
     return port.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 int ListPortsToOutput(bool json) {
-    EnableDispatch();
+    platform::TSerialBackend& backend = platform::SerialBackend();
     bool any = false;
-    {
-        TClassConsoleFlash scheme(false);
-        // The names come from the port element as the window's list gets
-        // them, a line each.
-        scheme.PortList->Output = [json, &any](std::string_view text) {
-            any = true;
-            std::string name(text);
-            while (!name.empty() && name.back() == '\n') name.pop_back();
-            const platform::TPortFacts facts = platform::DescribePort(name);
-            platform::WriteOutput((json ? PortJson(name, facts) : PortLine(name, facts)) + "\n");
-        };
-        scheme.ListPorts();
-        DisableDispatch();
-    }
+    backend.ListPorts([&](const std::string& name) {
+        any = true;
+        std::string unavailable;
+        if (auto port = backend.CreatePort(std::string(platform::DevicePathPrefix) + name, false, unavailable))
+            port->Close();
+        const platform::TPortFacts facts = platform::DescribePort(name);
+        platform::WriteOutput((json ? PortJson(name, facts, unavailable) : PortLine(name, facts, unavailable)) + "\n");
+    });
     // Said aside, so that a script reading the list finds it empty.
     if (!any) platform::WriteError("quarnelvisk-flash: no serial ports found\n");
     return FlashSucceeded;

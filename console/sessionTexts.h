@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "base/cp1251.h"
 #include "console/flashSession.h"
 #include "runtime/Share.h"
 #include "serial/zelComAsync.h"
@@ -29,6 +31,10 @@ struct TNoDevice {
 };
 TNoDevice WhyNoDevice(const std::string& port, uint64_t ranOn, uint64_t readBefore, bool probeEnded,
                       const TZelComAsync& serial);
+// What the flasher says instead of "no device" when the port could not be
+// opened (Windows-1251, as the window's captions); the detail says why, with
+// its hint.
+inline constexpr std::string_view PortUnavailableCaption = "Не удалось открыть порт."_w;
 
 // What an interruption left, for the terminal and the record's detail:
 // before any upload, or with the device halfway through its image.

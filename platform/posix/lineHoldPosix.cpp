@@ -1,13 +1,19 @@
 #include "lineHoldPosix.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/serial.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "../serialPort.h"
 #include "ttySettingsPosix.h"
@@ -27,7 +33,62 @@ int AskLowLatency(int fd) {
     return Ioctl(fd, TIOCSSERIAL, &settings) == 0 ? before : -1;
 }
 
+// "minicom (process 4711)" for a process that has the device open, as far
+// as /proc shows this user; empty when none is seen.
+std::string HolderOf(const std::string& device) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path target = fs::canonical(device, error);
+    if (error) return "";
+    const std::string self = std::to_string(::getpid());
+    for (const auto& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
+        std::error_code denied;
+        for (const auto& fd : fs::directory_iterator(process.path() / "fd", denied)) {
+            std::error_code gone;
+            if (fs::read_symlink(fd.path(), gone) != target) continue;
+            std::string name;
+            std::getline(std::ifstream(process.path() / "comm"), name);
+            return (name.empty() ? "a program" : name) + " (process " + pid + ")";
+        }
+    }
+    return "";
+}
+
+std::string NameOf(const char* name, unsigned id) { return name ? name : std::to_string(id); }
+
+// The device's owner, group and mode, and who could use it: the members of
+// a group that may read and write it (root's group does not count: no one
+// should join it for this), else no one but its owner.
+std::string DeniedText(const std::string& device) {
+    struct stat st {};
+    if (::stat(device.c_str(), &st) != 0) return "permission denied";
+    const passwd* owner = ::getpwuid(st.st_uid);
+    const group* group = ::getgrgid(st.st_gid);
+    const std::string groupName = NameOf(group ? group->gr_name : nullptr, st.st_gid);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
+    std::string text = "permission denied: the device is " + NameOf(owner ? owner->pw_name : nullptr, st.st_uid) +
+                       ":" + groupName + " " + mode;
+    const bool groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && st.st_gid != 0;
+    if (groupMayUse)
+        return text + " (add the user to the group " + groupName + ": sudo adduser $USER " + groupName +
+               ", then log in again)";
+    return text + " (no group may use it: a udev rule must give it to one, such as dialout with MODE 0660, or the "
+                  "program must run as its owner)";
+}
+
 }  // namespace
+
+std::string OpenFailureOf(const std::string& device, int error) {
+    if (error == EACCES || error == EPERM) return DeniedText(device);
+    if (error == EBUSY) {
+        const std::string holder = HolderOf(device);
+        return OpenFailure(error) + (holder.empty() ? "" : ": " + holder);
+    }
+    return OpenFailure(error);
+}
 
 std::string OpenFailure(int error) {
     switch (error) {
@@ -44,7 +105,7 @@ std::string OpenFailure(int error) {
 THeldLine HoldLine(const std::string& device, std::string& failure) {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        failure = OpenFailure(errno);
+        failure = OpenFailureOf(device, errno);
         return {};
     }
     if (!IsTty(fd)) {
@@ -53,7 +114,7 @@ THeldLine HoldLine(const std::string& device, std::string& failure) {
         return {};
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) < 0) {
-        failure = OpenFailure(errno == EWOULDBLOCK ? EBUSY : errno);
+        failure = OpenFailureOf(device, errno == EWOULDBLOCK ? EBUSY : errno);
         ::close(fd);
         return {};
     }

@@ -23,5 +23,9 @@ THeldLine HoldLine(const std::string& device, std::string& failure);
 void LetLineGo(const THeldLine& line);
 // Why a device could not be opened (errno), for a technician.
 std::string OpenFailure(int error);
+// The same for the device at path, with what only it tells: who owns it
+// and who may use it where permission was denied, which program holds it
+// where the system says.
+std::string OpenFailureOf(const std::string& device, int error);
 
 }  // namespace platform

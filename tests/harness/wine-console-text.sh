@@ -8,7 +8,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib.sh"
 exe=$(/usr/lib/wine/winepath -w "$1" 2>/dev/null || echo "$1")
-said="$QV_NOT_FOUND_TEXT"
+# A port that cannot be opened is not called "no device".
+said="Не удалось открыть порт."
 fail=0
 out=$(mktemp)
 trap 'rm -f "$out" "$out.raw"' EXIT
@@ -29,7 +30,7 @@ tr -d '\r' < "$out.raw" | grep -qvE '^COM[0-9]+( |$)' && { echo "FAIL: --list: a
 "$here/wine-run" "$1" --list --json | tr -d '\r' > "$out.raw"
 python3 -c '
 import json, sys
-keys = ["name", "path", "usb_vendor", "usb_product", "serial", "manufacturer", "product", "by_id", "location", "by_path", "driver"]
+keys = ["name", "path", "usb_vendor", "usb_product", "serial", "manufacturer", "product", "by_id", "location", "by_path", "driver", "unavailable"]
 sys.exit(any(list(json.loads(l)) != keys for l in open(sys.argv[1])))' "$out.raw" ||
   { echo "FAIL: --list --json: not every key"; cat "$out.raw"; fail=1; }
 [ $fail = 0 ] || cat "$out"

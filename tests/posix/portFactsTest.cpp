@@ -75,7 +75,7 @@ TEST_F(FakeSystem, UsbSerialAdapterHasItsNumbersSerialAndStableName) {
     EXPECT_EQ(f.Product, "FT232R USB UART");
     EXPECT_EQ(f.StableName, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0");
     EXPECT_EQ(f.Driver, "ftdi_sio");
-    EXPECT_EQ(PortLine("COM33", f),
+    EXPECT_EQ(PortLine("COM33", f, ""),
               "COM33 /dev/ttyUSB0 usb=0403:6001 serial=A1B2C3 "
               "by-id=/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0 usb-path=1-2 "
               "by-path=/dev/serial/by-path/pci-0000:00:14.0-usb-0:2:1.0-port0 driver=ftdi_sio product=\"FTDI FT232R "
@@ -89,10 +89,10 @@ TEST_F(FakeSystem, AcmBoardWithoutSerialNumber) {
     EXPECT_EQ(f.Serial, "");
     EXPECT_EQ(f.StableName, "/dev/serial/by-id/usb-Arduino_Uno-if00");
     EXPECT_EQ(
-        PortJson("COM65", f),
+        PortJson("COM65", f, "another program holds it"),
         "{\"name\":\"COM65\",\"path\":\"/dev/ttyACM0\",\"usb_vendor\":\"2341\",\"usb_product\":\"0043\","
         "\"serial\":\"\",\"manufacturer\":\"\",\"product\":\"\",\"by_id\":\"/dev/serial/by-id/usb-Arduino_Uno-if00\","
-        "\"location\":\"1-3\",\"by_path\":\"\",\"driver\":\"\"}");
+        "\"location\":\"1-3\",\"by_path\":\"\",\"driver\":\"\",\"unavailable\":\"another program holds it\"}");
 }
 
 TEST_F(FakeSystem, UartAndUnknownNodesHaveTheirPathOnly) {
@@ -102,7 +102,7 @@ TEST_F(FakeSystem, UartAndUnknownNodesHaveTheirPathOnly) {
         EXPECT_EQ(f.UsbVendor, "") << path;
         EXPECT_EQ(f.UsbProduct, "") << path;
         EXPECT_EQ(f.StableName, "") << path;
-        EXPECT_EQ(PortLine("COM1", f), std::string("COM1 ") + path);
+        EXPECT_EQ(PortLine("COM1", f, ""), std::string("COM1 ") + path);
     }
 }
 
@@ -120,9 +120,12 @@ TEST_F(FakeSystem, UartDriverIsTheOneAboveTheSerialCore) {
         fs::create_symlink(fs::relative(root / "sys/bus/serial-base/drivers" / driver, device), device / "driver");
     }
     fs::create_symlink(fs::relative(root / "sys/bus/platform/drivers/serial8250", uart), uart / "driver");
-    EXPECT_EQ(PortLine("COM2", Describe("/dev/ttyS1")), "COM2 /dev/ttyS1 driver=serial8250");
+    EXPECT_EQ(PortLine("COM2", Describe("/dev/ttyS1"), ""), "COM2 /dev/ttyS1 driver=serial8250");
 }
 
-TEST(PortListing, NothingKnownIsTheNameAlone) { EXPECT_EQ(PortLine("COM3", TPortFacts{}), "COM3"); }
+TEST(PortListing, NothingKnownIsTheNameAloneAndWhyItCannotBeOpened) {
+    EXPECT_EQ(PortLine("COM3", TPortFacts{}, ""), "COM3");
+    EXPECT_EQ(PortLine("COM3", TPortFacts{}, "another program holds it"), "COM3 unavailable=\"another program holds it\"");
+}
 
 }  // namespace

@@ -165,9 +165,21 @@ for name in "${names[@]}"; do
     [ "$second" = 3 ] && grep -q "^@@second-out $name .*another program holds it" "$work/console" ||
       { echo "FAIL: $name: a second flasher on the held port: exit $second"
         sed -n "s/^@@second-out $name //p" "$work/console"; fail=1; }
+    # The list of that moment names the port held, and by which program
+    # (the kernel keeps 15 characters of its name).
+    node=$(awk -v n="$name" '$1 == n { print $3 }' "$root/cases")
+    sed -n "s/^@@held-list $name //p" "$work/console" | grep -F "\"path\":\"$node\"" |
+      grep -F '"unavailable":"another program holds it: quarnelvisk-fla (process' ||
+      { echo "FAIL: $name: --list does not name $node held by the flasher"
+        sed -n "s/^@@held-list $name //p" "$work/console"; fail=1; }
     echo "$latency" | grep -q "while=\([^ ]*,\)\?low\(,\| \)" ||
       { echo "FAIL: $name: no low latency while the flasher had the port"; fail=1; }
   fi
 done
+# A node that no group may use: the list says who owns it and what would help.
+denied=$(sed -n 's/^@@denied-node //p' "$work/console")
+sed -n 's/^@@denied-list //p' "$work/console" | grep -F "\"path\":\"$denied\"" |
+  grep -F '"unavailable":"permission denied: the device is root:root 0600 (no group may use it' ||
+  { echo "FAIL: --list does not say why $denied cannot be opened"; sed -n 's/^@@denied-list //p' "$work/console"; fail=1; }
 [ $fail = 0 ] && echo "PASS"
 exit $fail
