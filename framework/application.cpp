@@ -77,7 +77,7 @@ std::unique_ptr<TControl> TApplication::CreateForm() {
 
 bool TApplication::OfferMessage(MSG& msg) {
     if (MessageHook && MessageHook(msg)) return true;
-    return NavigateTab(msg);
+    return NavigateTab(msg) || PressFocusedButton(msg) || EnterInComboEdit(msg);
 }
 
 bool TApplication::NavigateTab(const MSG& msg) {
@@ -100,6 +100,36 @@ bool TApplication::NavigateTab(const MSG& msg) {
     TControl* next = form->NextTabStop(current, GetKeyState(VK_SHIFT) >= 0);
     if (!next) return false;
     SetFocus(next->Handle());
+    return true;
+}
+
+// Enter on a push button that has the focus presses it, as in a Windows
+// dialog; the button's own window answers only Space. Not an Enter struck
+// before the technician could see the button take the focus: one meant to
+// close the port list must not start an upload because the device answered
+// in the meantime.
+bool TApplication::PressFocusedButton(const MSG& msg) {
+    constexpr LONG SeenAfterMs = 500;
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+    char name[16] = {};
+    GetClassNameA(msg.hwnd, name, sizeof name);
+    const LONG type = GetWindowLongA(msg.hwnd, GWL_STYLE) & BS_TYPEMASK;
+    if (lstrcmpiA(name, "Button") != 0 || (type != BS_PUSHBUTTON && type != BS_DEFPUSHBUTTON)) return false;
+    const TControl* button = TControl::FromHandle(msg.hwnd);
+    if (!IsWindowEnabled(msg.hwnd) || !button || LONG(msg.time) - button->FocusSince() < SeenAfterMs) return false;
+    SendMessageA(msg.hwnd, BM_CLICK, 0, 0);
+    return true;
+}
+
+// Enter in a combo box's edit field goes to the combo box: the field is a
+// window of the system's own, whose keys no control of ours sees.
+bool TApplication::EnterInComboEdit(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || msg.wParam != VK_RETURN) return false;
+    TControl* combo = TControl::FromHandle(GetParent(msg.hwnd));
+    if (!combo || !combo->OnEnterInEdit) return false;
+    // With its list open, Enter takes the item the list shows, as ever.
+    if (SendMessageA(combo->HandleIfAllocated(), CB_GETDROPPEDSTATE, 0, 0)) return false;
+    combo->OnEnterInEdit();
     return true;
 }
 

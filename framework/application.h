@@ -55,6 +55,8 @@ public:
 
 private:
     bool NavigateTab(const MSG& msg);
+    bool PressFocusedButton(const MSG& msg);
+    bool EnterInComboEdit(const MSG& msg);
     bool ApplicationWindowHandles(TMessage& m);
 
     std::unique_ptr<TControl> window_;

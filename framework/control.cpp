@@ -690,6 +690,7 @@ bool TControl::LayerHandles(TMessage& m) {
     HWND w = handle_.load();
     switch (m.Msg) {
         case WM_SETFOCUS:
+            focusSince_ = GetMessageTime();
             if (parent_) return false;
             m.Result = DefaultProc(m);
             FocusFirstIfAdrift();

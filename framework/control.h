@@ -34,6 +34,7 @@ LRESULT CALLBACK ControlWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM 
 inline constexpr UINT WM_QV_INVOKE = WM_APP + 0x3F00;      // lParam: const std::function<void()>*
 inline constexpr UINT WM_QV_REACH_FORM = WM_APP + 0x3F01;  // to the application window: activate the main form
 inline constexpr UINT WM_QV_APPLY_TEXT = WM_APP + 0x3F02;  // a handed-over text is waiting
+inline constexpr UINT WM_QV_TAKE_FOCUS = WM_APP + 0x3F03;  // to a control: take the focus if it can
 inline constexpr UINT WM_QV_NOTIFY = WM_APP + 0x3F01;      // wParam: a re-posted notification code
 
 // A message as the message hook sees it. A hook that returns true has
@@ -192,6 +193,8 @@ public:
     TMouseHandler OnMouseDown, OnMouseUp, OnMouseMove, OnDblClick, OnMouseWheel;
     TKeyHandler OnKeyDown, OnKeyUp, OnChar;
     TNotifyHandler OnClick, OnChange, OnSelChange;
+    // Enter in the edit field of this combo box.
+    TNotifyHandler OnEnterInEdit;
     TPaintHandler OnPaint;
     TNotifyHandler OnResize, OnShow, OnHide, OnDestroy;
     TItemHeightHandler OnItemHeight;
@@ -200,6 +203,8 @@ public:
     TMessageHook MessageHook;
 
     void* OwnerElement = nullptr;
+    // The message time at which the control last took the focus.
+    LONG FocusSince() const { return focusSince_; }
     TControlInterface Interface;
 
     // A notification code from the window, as its parent was told it
@@ -242,6 +247,7 @@ private:
     std::vector<TControl*> children_;
     TTabOrder<TControl> tabOrderOfChildren_;
     DWORD ownerThread_;
+    LONG focusSince_ = 0;
     std::atomic<HWND> handle_{nullptr};
     WNDPROC oldProc_ = nullptr;
     int id_ = 0;

@@ -89,6 +89,8 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     SetInt(WriteButton->Data, 0);
     WriteButton->Flat = 0;
     WriteButton->Default = 0;
+    // The keyboard follows the work: a device found, "Записать" is next.
+    WriteButton->TakesFocus = 1;
     WriteButton->Init();
 
     StatusEdit = std::make_unique<TZelEdit>(form);
@@ -154,6 +156,7 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     OKButton->Caption = "OK";
     OKButton->Flat = 0;
     OKButton->Default = 0;
+    OKButton->TakesFocus = 1;
     OKButton->Init();
 
     SuccessLabel = MakeLabel(form, 5, 0, 492, 54, SansSerif(10, 1), 0,

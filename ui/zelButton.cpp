@@ -21,3 +21,16 @@ void TZelButton::Init() {
     Control->SetStyle(Control->Style() | BS_MULTILINE);
     TZelWin::Init();
 }
+
+bool TZelButton::WndMessage(fw::TMessage& m) {
+    const HWND self = Control ? Control->HandleIfAllocated() : nullptr;
+    // The change is under way when these come: the focus is taken once it is done.
+    if (TakesFocus && self && (m.Msg == WM_ENABLE || m.Msg == WM_SHOWWINDOW) && m.WParam)
+        PostMessageA(self, fw::WM_QV_TAKE_FOCUS, 0, 0);
+    if (m.Msg == fw::WM_QV_TAKE_FOCUS) {
+        if (IsWindowVisible(self) && IsWindowEnabled(self) && IsWindowEnabled(GetAncestor(self, GA_ROOT))) SetFocus(self);
+        m.Result = 0;
+        return true;
+    }
+    return TZelWin::WndMessage(m);
+}

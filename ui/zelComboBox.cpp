@@ -18,6 +18,7 @@ void TZelComboBox::Init() {
     SetStrings(Strings);
     Control->SetText(Text);
     Control->OnSelChange = [this] { SelectionRule(); };
+    if (Editable == 1) Control->OnEnterInEdit = [this] { TakeTypedText(); };
     if (DrawFlags & 8) Control->OnDrawItem = [this](const DRAWITEMSTRUCT& item) { DrawItem(item); };
 }
 
@@ -38,6 +39,29 @@ void TZelComboBox::SelectionRule() {
         SetInt(value, index);
     const LRESULT data = Items().Data(index);
     if (data != -1) value.Next = std::make_shared<TData>(MakeInt(int32_t(data)));
+    CallEvent(onClick, value);
+}
+
+// A name typed into the edit field and confirmed with Enter is taken as if
+// picked: the item of that name (in any case) where there is one, else the
+// text as it stands. The item picked already is not picked again, as the
+// list does not pick it again either.
+void TZelComboBox::TakeTypedText() {
+    const std::string typed = Control->Text();
+    for (int i = 0, n = Items().Count(); i < n; ++i) {
+        if (lstrcmpiA(Items().Text(i).c_str(), typed.c_str()) != 0) continue;
+        if (i == Items().Current()) return;
+        Items().SetCurrent(i);
+        SelectionRule();
+        return;
+    }
+    if (typed.empty()) return;
+    TData value;
+    if (SendText == 1)
+        SetStr(value, typed);
+    else
+        SetInt(value, -1);
+    value.Next = std::make_shared<TData>(MakeInt(0));
     CallEvent(onClick, value);
 }
 

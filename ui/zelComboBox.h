@@ -47,5 +47,6 @@ public:
 
 private:
     void SelectionRule();
+    void TakeTypedText();
     void DrawItem(const DRAWITEMSTRUCT& item);
 };

@@ -40,6 +40,9 @@ expect_success=0
 case "$case_name" in
   success) device_flags=(--blocks 1016); expect_success=1
            if [ -n "${QV_E2E_SHORT:-}" ]; then program="$short_program"; device_flags=("${short[@]}"); fi ;;
+  # The short success by keyboard alone: the port name typed and Enter,
+  # Enter on "Записать" and on "OK", each focused as its turn comes.
+  keyboard) program="$short_program"; device_flags=("${short[@]}"); expect_success=1 ;;
   # The new firmware talks as soon as it starts: a reply after the success.
   late_failure) program="$short_program"; device_flags=("${short[@]}" --after-start "BOOT 1.4"); expect_success=1 ;;
   no_device) program="$short_program"; device_flags=("${short[@]}" --id-word OTHER) ;;
@@ -48,7 +51,7 @@ case "$case_name" in
   hangup) program="$short_program"; device_flags=("${short[@]}" --hangup-after 3) ;;
   close_during_upload) device_flags=(--blocks 1016 --baud 38462) ;;
   info_box) ;;
-  *) echo "usage: $0 success|late_failure|no_device|wrong_crc|silence|hangup|close_during_upload|info_box [WIN_BIN_DIR [HOST_TOOLS_DIR]]" >&2
+  *) echo "usage: $0 success|keyboard|late_failure|no_device|wrong_crc|silence|hangup|close_during_upload|info_box [WIN_BIN_DIR [HOST_TOOLS_DIR]]" >&2
      exit 2 ;;
 esac
 
@@ -200,6 +203,14 @@ phase_check() {
     case "$(field "$focus" 1)" in
       none|elsewhere|window|"") fail "$phase: the focus is on no control of the form ($focus)" ;;
     esac
+  elif [ "${focus_rule%%:*}" = button ]; then
+    # The button whose turn it is (button:TEXT), not the read-only status line.
+    local i=0
+    while { [ "$(field "$focus" 1 | tr A-Z a-z)" != button ] || [ "$(field "$focus" 2)" != "${focus_rule#button:}" ]; } &&
+      [ $i -lt 10 ]; do
+      sleep 0.3; i=$((i + 1)); focus=$(probe focus "$caption")
+    done
+    [ $i -lt 10 ] || fail "$phase: the focus is on $(printf '%s' "$focus" | tr '\t' ' '), not on \"${focus_rule#button:}\""
   fi
 }
 
@@ -232,6 +243,14 @@ open_and_pick() {
     fail "the version label does not say that the program carries the test image"
   find_xwin || exit 1
 
+  if [ "$case_name" = keyboard ]; then
+    # Typed into the list's edit field and confirmed with Enter.
+    xclick 40 20
+    xdotool type --delay 50 "$port" 2>/dev/null
+    xdotool key Return 2>/dev/null
+    log "typed $port and Enter"
+    return
+  fi
   xclick 87 20
   shot list-open
   local picked=0 step
@@ -242,7 +261,10 @@ open_and_pick() {
     combo=$(control "$listing" ComboBox)
     if [ "$(field "$combo" 6)" = "$port" ]; then picked=1; break; fi
   done
-  xdotool key Return 2>/dev/null
+  # The list closes by itself once the device answered (the port box is
+  # locked); else Return closes it.
+  listing=$(probe list "$caption")
+  [ -n "$(control "$listing" Button "Записать" | awk -F'\t' '$3 == 1')" ] || xdotool key Return 2>/dev/null
   sleep 0.3
   [ $picked = 1 ] || { fail "could not pick $port (combo: $combo)"; exit 1; }
   log "picked $port after $step Down"
@@ -254,10 +276,14 @@ detect_and_write() {
   local status_text="Устройство: MZK7   Текущая версия ПО: 1.3"
   wait_for "the device status" 30 "$(has Edit "\$6 == \"$status_text\"")" || exit 1
   wait_for "\"Записать\" enabled" 10 "$(has Button "\$6 == \"Записать\" && \$3 == 1")" || exit 1
-  phase_check ready "list 10 write 11 ok 0? form 11"
+  if [ "$case_name" = keyboard ]; then
+    phase_check ready "list 10 write 11 ok 0? form 11" "button:Записать"
+  else
+    phase_check ready "list 10 write 11 ok 0? form 11"
+  fi
   shot detected
   upload_start=$SECONDS
-  xclick 47 65
+  if [ "$case_name" = keyboard ]; then xdotool key Return 2>/dev/null; else xclick 47 65; fi
   wait_for "the upload start" 30 "$(has msctls_progress32 "\$5 > 0") || $(has Button "\$6 == \"OK\" && \$2 == 1")" ||
     exit 1
   shot uploading
@@ -367,7 +393,11 @@ case_outcome() {
     sleep 1
   fi
   listing=$(probe list "$caption")
-  phase_check finished "list 0? write 0? ok 11 form 11"
+  if [ "$case_name" = keyboard ]; then
+    phase_check finished "list 0? write 0? ok 11 form 11" "button:OK"
+  else
+    phase_check finished "list 0? write 0? ok 11 form 11"
+  fi
   shot done
   printf '%s\n' "$listing" | sed 's/^/  | /'
   # A label may hold several of the texts, padded apart with spaces.
@@ -388,7 +418,7 @@ case_outcome() {
     fail "\"Записать\" is still shown"
 
   # OK ends the program.
-  xclick 302 75
+  if [ "$case_name" = keyboard ]; then xdotool key Return 2>/dev/null; else xclick 302 75; fi
   wait_exit 30 && { [ "$app_rc" = 0 ] || fail "exit status $app_rc, want 0"; }
   shot closed
 

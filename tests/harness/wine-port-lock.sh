@@ -1,10 +1,12 @@
 #!/bin/bash
 # One flasher a COM port under Wine, whose tty ports do not enforce the
-# share mode: while a first flasher uploads the whole image (about a minute
-# under Wine, one WriteFile a byte), a second one on the same port is
-# refused with exit 3 and "another program holds it", and the first one's
-# upload completes byte for byte.
-#   wine-port-lock.sh TOOLS_DIR FLASHER_EXE IMAGE
+# share mode: while a first flasher uploads (the short image on a line
+# paced at 2400 bit/s: about 1.1 s a block, well inside the watchdog, and
+# 9 s in all, time enough for a second Wine program to start on a loaded
+# machine), a second one on the same port is refused with exit 3 and
+# "another program holds it", and the first one's upload completes byte
+# for byte.
+#   wine-port-lock.sh TOOLS_DIR SHORT_IMAGE_FLASHER_EXE SHORT_IMAGE
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 tools=$(cd "$1" && pwd) flasher="$2" image="$3"
@@ -16,7 +18,8 @@ first=""
 trap 'qv_stop_pid "$first"; qv_stop_pid "$QV_DEVICE_PID"; qv_unmap_port "$prefix" COM9; rm -rf "$work"' EXIT
 qv_prepare_prefix "$prefix"
 
-qv_start_emulator "$tools/quarnelvisk-device" "$work/device.out" --timeout 300 --save "$work/received.bin" || exit 1
+qv_start_emulator "$tools/quarnelvisk-device" "$work/device.out" --timeout 120 --blocks 8 --baud 2400 \
+  --save "$work/received.bin" || exit 1
 qv_map_port "$prefix" COM9 "$QV_DEVICE_LINE" || exit 1
 qv_start_wineserver "$prefix" 60
 run_flasher() { QV_MODEM_LINES=288 LD_PRELOAD="$tools/libqv-modem-lines.so" "$qv_wine_run" "$flasher" "$@"; }
