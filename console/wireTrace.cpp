@@ -171,7 +171,8 @@ void TWireTrace::Take(const TEntry& entry) {
             return;
         case TEntry::Read: {
             awaited_ = 0;
-            const std::string how = entry.GivenUp ? "a reply short of its length, given up" : FramingName(entry.Framing);
+            const std::string how =
+                entry.GivenUp ? "a reply short of its length, given up" : FramingName(entry.Framing);
             Say(entry.Ms, "<-", entry.Bytes.size(), "(" + how + ") " + Shown(entry.Bytes));
             return;
         }

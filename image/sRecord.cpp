@@ -83,7 +83,10 @@ TImageFault ReadSRecord(std::string_view text, TImageSpans& spans) {
         }
     }
     if (!ended && !counted)
-        return {{}, {}, "no termination record (S7, S8 or S9) nor a count record (S5, S6) last: the file may have been cut short"};
+        return {
+            {},
+            {},
+            "no termination record (S7, S8 or S9) nor a count record (S5, S6) last: the file may have been cut short"};
     return {};
 }
 

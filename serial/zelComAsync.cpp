@@ -349,7 +349,8 @@ void TZelComAsync::doWrite(TData& d, uint16_t) {
     const uint64_t write = WireWatch ? ++writes : 0;
     if (WireWatch) WireWatch({.Kind = TWireEvent::Writing, .Bytes = bytes, .Write = write});
     const TTransfer result = p->Write(bytes, written);
-    if (WireWatch) WireWatch({.Kind = TWireEvent::Written, .Bytes = std::string_view(bytes).substr(0, written), .Write = write});
+    if (WireWatch)
+        WireWatch({.Kind = TWireEvent::Written, .Bytes = std::string_view(bytes).substr(0, written), .Write = write});
     const std::string loss(result == TTransfer::Done ? std::string_view() : p->LossReason());
     p.reset();
     if (result != TTransfer::NotStarted) CallEventInt(onWrite, result == TTransfer::Done ? int32_t(written) : 0);

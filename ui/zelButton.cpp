@@ -28,7 +28,8 @@ bool TZelButton::WndMessage(fw::TMessage& m) {
     if (TakesFocus && self && (m.Msg == WM_ENABLE || m.Msg == WM_SHOWWINDOW) && m.WParam)
         PostMessageA(self, fw::WM_QV_TAKE_FOCUS, 0, 0);
     if (m.Msg == fw::WM_QV_TAKE_FOCUS) {
-        if (IsWindowVisible(self) && IsWindowEnabled(self) && IsWindowEnabled(GetAncestor(self, GA_ROOT))) SetFocus(self);
+        if (IsWindowVisible(self) && IsWindowEnabled(self) && IsWindowEnabled(GetAncestor(self, GA_ROOT)))
+            SetFocus(self);
         m.Result = 0;
         return true;
     }

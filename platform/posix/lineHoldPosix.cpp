@@ -69,14 +69,15 @@ std::string DeniedText(const std::string& device) {
     const std::string groupName = NameOf(group ? group->gr_name : nullptr, st.st_gid);
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-    std::string text = "permission denied: the device is " + NameOf(owner ? owner->pw_name : nullptr, st.st_uid) +
-                       ":" + groupName + " " + mode;
+    std::string text = "permission denied: the device is " + NameOf(owner ? owner->pw_name : nullptr, st.st_uid) + ":" +
+                       groupName + " " + mode;
     const bool groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && st.st_gid != 0;
     if (groupMayUse)
         return text + " (add the user to the group " + groupName + ": sudo adduser $USER " + groupName +
                ", then log in again)";
-    return text + " (no group may use it: a udev rule must give it to one, such as dialout with MODE 0660, or the "
-                  "program must run as its owner)";
+    return text +
+           " (no group may use it: a udev rule must give it to one, such as dialout with MODE 0660, or the "
+           "program must run as its owner)";
 }
 
 }  // namespace

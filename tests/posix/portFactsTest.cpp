@@ -125,7 +125,8 @@ TEST_F(FakeSystem, UartDriverIsTheOneAboveTheSerialCore) {
 
 TEST(PortListing, NothingKnownIsTheNameAloneAndWhyItCannotBeOpened) {
     EXPECT_EQ(PortLine("COM3", TPortFacts{}, ""), "COM3");
-    EXPECT_EQ(PortLine("COM3", TPortFacts{}, "another program holds it"), "COM3 unavailable=\"another program holds it\"");
+    EXPECT_EQ(PortLine("COM3", TPortFacts{}, "another program holds it"),
+              "COM3 unavailable=\"another program holds it\"");
 }
 
 }  // namespace
