@@ -34,29 +34,44 @@ int AskLowLatency(int fd) {
 }
 
 // "minicom (process 4711)" for a process that has the device open, as far
-// as /proc shows this user; empty when none is seen.
+// as /proc shows this user; empty when none is seen. Processes come and go
+// while it looks: every step takes its error instead of throwing.
 std::string HolderOf(const std::string& device) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path target = fs::canonical(device, error);
     if (error) return "";
     const std::string self = std::to_string(::getpid());
-    for (const auto& process : fs::directory_iterator("/proc", error)) {
-        const std::string pid = process.path().filename().string();
+    const fs::directory_iterator end;
+    for (fs::directory_iterator process("/proc", error); !error && process != end; process.increment(error)) {
+        const std::string pid = process->path().filename().string();
         if (pid.find_first_not_of("0123456789") != std::string::npos || pid == self) continue;
-        std::error_code denied;
-        for (const auto& fd : fs::directory_iterator(process.path() / "fd", denied)) {
-            std::error_code gone;
-            if (fs::read_symlink(fd.path(), gone) != target) continue;
+        std::error_code gone;
+        for (fs::directory_iterator fd(process->path() / "fd", gone); !gone && fd != end; fd.increment(gone)) {
+            std::error_code unreadable;
+            if (fs::read_symlink(fd->path(), unreadable) != target) continue;
             std::string name;
-            std::getline(std::ifstream(process.path() / "comm"), name);
+            std::getline(std::ifstream(process->path() / "comm"), name);
             return (name.empty() ? "a program" : name) + " (process " + pid + ")";
         }
     }
     return "";
 }
 
-std::string NameOf(const char* name, unsigned id) { return name ? name : std::to_string(id); }
+// The name of a user or group id, or the number where the system has none.
+// The reentrant calls: several ports may be opened at once.
+std::string UserName(uid_t id) {
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[1024];
+    return ::getpwuid_r(id, &entry, buffer, sizeof buffer, &found) == 0 && found ? found->pw_name : std::to_string(id);
+}
+std::string GroupName(gid_t id) {
+    group entry{};
+    group* found = nullptr;
+    char buffer[4096];
+    return ::getgrgid_r(id, &entry, buffer, sizeof buffer, &found) == 0 && found ? found->gr_name : std::to_string(id);
+}
 
 // The device's owner, group and mode, and who could use it: the members of
 // a group that may read and write it (root's group does not count: no one
@@ -64,13 +79,10 @@ std::string NameOf(const char* name, unsigned id) { return name ? name : std::to
 std::string DeniedText(const std::string& device) {
     struct stat st {};
     if (::stat(device.c_str(), &st) != 0) return "permission denied";
-    const passwd* owner = ::getpwuid(st.st_uid);
-    const group* group = ::getgrgid(st.st_gid);
-    const std::string groupName = NameOf(group ? group->gr_name : nullptr, st.st_gid);
+    const std::string groupName = GroupName(st.st_gid);
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-    std::string text = "permission denied: the device is " + NameOf(owner ? owner->pw_name : nullptr, st.st_uid) + ":" +
-                       groupName + " " + mode;
+    std::string text = "permission denied: the device is " + UserName(st.st_uid) + ":" + groupName + " " + mode;
     const bool groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && st.st_gid != 0;
     if (groupMayUse)
         return text + " (add the user to the group " + groupName + ": sudo adduser $USER " + groupName +

@@ -178,8 +178,15 @@ for name in "${names[@]}"; do
 done
 # A node that no group may use: the list says who owns it and what would help.
 denied=$(sed -n 's/^@@denied-node //p' "$work/console")
-sed -n 's/^@@denied-list //p' "$work/console" | grep -F "\"path\":\"$denied\"" |
-  grep -F '"unavailable":"permission denied: the device is root:root 0600 (no group may use it' ||
-  { echo "FAIL: --list does not say why $denied cannot be opened"; sed -n 's/^@@denied-list //p' "$work/console"; fail=1; }
+# Only where every case's adapter went away (USB, each emulator ended) is
+# no port left to look at.
+if [ "$denied" = none ]; then
+  echo "note: no port was left to make unreadable"
+elif ! sed -n 's/^@@denied-list //p' "$work/console" | grep -F "\"path\":\"$denied\"" |
+  grep -F '"unavailable":"permission denied: the device is root:root 0600 (no group may use it'; then
+  echo "FAIL: --list does not say why $denied cannot be opened"
+  sed -n 's/^@@denied-list //p' "$work/console"
+  fail=1
+fi
 [ $fail = 0 ] && echo "PASS"
 exit $fail
