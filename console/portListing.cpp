@@ -46,9 +46,7 @@ int ListPortsToOutput(bool json) {
     bool any = false;
     backend.ListPorts([&](const std::string& name) {
         any = true;
-        std::string unavailable;
-        if (auto port = backend.CreatePort(std::string(platform::DevicePathPrefix) + name, false, unavailable))
-            port->Close();
+        const std::string unavailable = backend.TryOpen(name);
         const platform::TPortFacts facts = platform::DescribePort(name);
         platform::WriteOutput((json ? PortJson(name, facts, unavailable) : PortLine(name, facts, unavailable)) + "\n");
     });

@@ -16,6 +16,14 @@ TSerialBackend& SerialBackend() {
 
 TSerialBackend* SetSerialBackend(TSerialBackend* backend) { return installedSerial.exchange(backend); }
 
+std::string TSerialBackend::TryOpen(const std::string& name) {
+    std::string failure;
+    std::shared_ptr<TSerialPort> port = CreatePort(std::string(DevicePathPrefix) + name, false, failure);
+    if (!port) return failure.empty() ? "it could not be opened" : failure;
+    port->Close();
+    return "";
+}
+
 namespace {
 std::atomic<bool> lowLatencyWanted{true};
 }

@@ -173,6 +173,11 @@ public:
     // said for a technician: "it does not exist", "another program holds it").
     virtual std::shared_ptr<TSerialPort> CreatePort(const std::string& path, bool overlapped, std::string& failure) = 0;
 
+    // Opens the port of this name for a moment, as a port list tries each
+    // port, and closes it again before returning, so that whoever is told
+    // may open it at once. Empty when it opened; else why not.
+    std::string TryOpen(const std::string& name);
+
     // Calls each with the name of every known port, in the system's order.
     // False when the list cannot be had at all.
     virtual bool ListPorts(const std::function<void(const std::string& name)>& each) = 0;

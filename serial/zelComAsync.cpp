@@ -382,15 +382,7 @@ void TZelComAsync::doAwait(TData& d, uint16_t) {
 void TZelComAsync::doEnumPorts(TData&, uint16_t) {
     TSerialBackend& backend = SerialBackend();
     backend.ListPorts([&](const std::string& name) {
-        if (OnlyAvailable) {
-            std::string failure;
-            std::shared_ptr<TSerialPort> test =
-                backend.CreatePort(std::string(DevicePathPrefix) + name, false, failure);
-            if (!test) return;
-            // Closed before the name goes out, so that whoever gets it can
-            // open the port at once.
-            test->Close();
-        }
+        if (OnlyAvailable && !backend.TryOpen(name).empty()) return;
         CallEventStr(onPort, name);
     });
 }
