@@ -270,6 +270,14 @@ open_and_pick() {
   log "picked $port after $step Down"
 }
 
+# The program takes Enter on a button only once the button has had the focus
+# for half a second (an Enter struck before it could be seen is not meant for
+# it); the callers have seen the focus there, so a little more is past that.
+enter_on_focused_button() {
+  sleep 0.7
+  xdotool key Return 2>/dev/null
+}
+
 # The device is detected, "Записать" comes on, and is clicked; the upload
 # has begun when the progress moves (or the outcome is already there).
 detect_and_write() {
@@ -283,7 +291,7 @@ detect_and_write() {
   fi
   shot detected
   upload_start=$SECONDS
-  if [ "$case_name" = keyboard ]; then xdotool key Return 2>/dev/null; else xclick 47 65; fi
+  if [ "$case_name" = keyboard ]; then enter_on_focused_button; else xclick 47 65; fi
   wait_for "the upload start" 30 "$(has msctls_progress32 "\$5 > 0") || $(has Button "\$6 == \"OK\" && \$2 == 1")" ||
     exit 1
   shot uploading
@@ -418,7 +426,7 @@ case_outcome() {
     fail "\"Записать\" is still shown"
 
   # OK ends the program.
-  if [ "$case_name" = keyboard ]; then xdotool key Return 2>/dev/null; else xclick 302 75; fi
+  if [ "$case_name" = keyboard ]; then enter_on_focused_button; else xclick 302 75; fi
   wait_exit 30 && { [ "$app_rc" = 0 ] || fail "exit status $app_rc, want 0"; }
   shot closed
 
