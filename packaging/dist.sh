@@ -1,7 +1,8 @@
 #!/bin/bash
 # Makes the release from builds of its own under build/dist:
 #   dist/NAME-VERSION-win32.zip        the window program and the 32-bit flasher, stripped
-#                                      (signed when a certificate is given), README, licence
+#                                      (signed when a certificate is given), the technician's
+#                                      guide (guide/, Russian and English), licence
 #   dist/NAME-VERSION-win32-debug.zip  their debug files
 #   dist/NAME_VERSION_amd64.deb        the flasher and the emulator, man pages, completion
 # NAME is quarnelvisk, or quarnelvisk-test-image when the programs carry the
@@ -68,7 +69,11 @@ for exe in quarnelvisk.exe quarnelvisk-flash.exe; do
     mv "$build/zip/$folder/$exe.signed" "$build/zip/$folder/$exe"
   fi
 done
-cp "$root/README.md" "$build/zip/$folder/README.md"
+# The technician's guide in place of the developers' README: its pages and
+# pictures as they are in docs/guide, nothing else from that folder.
+mkdir -p "$build/zip/$folder/guide/images"
+cp "$root"/docs/guide/*.html "$build/zip/$folder/guide/"
+cp "$root"/docs/guide/images/*.png "$build/zip/$folder/guide/images/"
 cp "$root/LICENSE" "$build/zip/$folder/LICENSE.txt"
 rm -f "$out/$folder.zip" "$out/$folder-debug.zip"
 (cd "$build/zip" && zip -qrX "$out/$folder.zip" "$folder")
