@@ -11,6 +11,7 @@
 #include "console/sessionTexts.h"
 #include "console/unitRecord.h"
 #include "console/wireTrace.h"
+#include "console/windowTexts.h"
 #include "console/zelConsoleFlash.h"
 #include "platform/portList.h"
 #include "platform/terminal.h"
@@ -71,7 +72,7 @@ std::string SchemePortName(const std::string& port) {
     if (platform::ComPortNumber(port) != 0 || (port.find('/') == std::string::npos && !IsPortIdentity(port)))
         return port;
     std::string name = platform::RegisterFreePortPath(port);
-    if (name.empty()) platform::WriteError("quarnelvisk-flash: no free COM name for " + port + "\n");
+    if (name.empty()) platform::WriteError(Fill(Tr("quarnelvisk-flash: no free COM name for {1}"), {port}) + "\n");
     return name;
 }
 
@@ -88,7 +89,7 @@ TUnitResult FlashUnit(const TFlashRequest& request, const std::string& name, con
     THeldOutput held(options.Output ? options.Output
                                     : TTextOutput([](std::string_view t) { platform::WriteOutput(t); }));
     const TTextOutput out = [&held](std::string_view text) { held.Write(text); };
-    const auto say = [&](const std::string& text1251) { out(cp1251::ToUtf8(text1251) + "\n"); };
+    const auto say = [&](const std::string& text1251) { out(WindowTextSaid(text1251) + "\n"); };
 
     const auto started = TClock::now();
     TUnitResult unit;
@@ -102,9 +103,9 @@ TUnitResult FlashUnit(const TFlashRequest& request, const std::string& name, con
         // A station keeps the trace only of a look that found a unit.
         if (!options.QuietWithoutDevice) record.TraceFile = trace.Keep();
     }
-    const auto tell = [&](const std::string& detail) {
-        out("Detail: " + detail + ".\n");
-        record.Detail = detail;
+    const auto tell = [&](const TMessage& detail) {
+        out(Fill(Tr("Detail: {1}."), {detail.Said}) + "\n");
+        record.SetDetail(detail);
     };
 
     TSessionState state;
@@ -151,7 +152,7 @@ TUnitResult FlashUnit(const TFlashRequest& request, const std::string& name, con
             // and why.
             say(why.Exit == FlashPortUnavailable ? std::string(PortUnavailableCaption)
                                                  : std::string("На этом порту устройств не найдено."_w));
-            record.Detail = "no device identified itself";
+            record.SetDetail(Text("no device identified itself"));
             result = why.Exit;
             if (!why.Detail.empty()) tell(why.Detail);
         } else if (options.ProbeOnly) {
@@ -177,8 +178,8 @@ TUnitResult FlashUnit(const TFlashRequest& request, const std::string& name, con
         if (unit.Identified) ParseStatusLine(scheme.StatusEdit->LastText(), record.DeviceName, record.DeviceVersion);
         if (result == FlashInterrupted) {
             const TInterruption cut = InterruptionOf(unit.Identified && !options.ProbeOnly);
-            out(std::string(cut.Said) + "\n");
-            record.Detail = cut.Detail;
+            out(cut.Said + "\n");
+            record.SetDetail(cut.Detail);
         } else if (unit.Identified && state.finished) {
             if (scheme.SuccessLabel->Shown()) {
                 SayCaption(out, scheme.SuccessLabel->Caption);

@@ -43,13 +43,13 @@ std::string Padded(const std::string& text, size_t width) {
 std::string CheckPorts(const std::vector<std::string>& ports) {
     std::vector<std::string> devices;
     for (const std::string& port : ports) {
-        if (port.empty()) return "a port name is empty";
+        if (port.empty()) return Tr("a port name is empty");
         const std::string device = DeviceOf(port);
         const auto same = std::find(devices.begin(), devices.end(), device);
         if (same != devices.end()) {
             const std::string& first = ports[size_t(same - devices.begin())];
-            return first == port ? "port " + port + " is given twice"
-                                 : "ports " + first + " and " + port + " are the same device";
+            return first == port ? Fill(Tr("port {1} is given twice"), {port})
+                                 : Fill(Tr("ports {1} and {2} are the same device"), {first, port});
         }
         devices.push_back(device);
     }
@@ -64,12 +64,13 @@ int WorstExit(const std::vector<int>& exits) {
 }
 
 std::string SummaryTable(const std::vector<TUnitRecord>& records) {
-    std::vector<std::vector<std::string>> rows{{"port", "device", "version", "outcome", "seconds", "detail"}};
+    std::vector<std::vector<std::string>> rows{
+        {Tr("port"), Tr("device"), Tr("version"), Tr("outcome"), Tr("seconds"), Tr("detail")}};
     for (const TUnitRecord& r : records) {
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.1f", r.Seconds);
         rows.push_back({r.Port, cp1251::ToUtf8Visible(r.DeviceName), cp1251::ToUtf8Visible(r.DeviceVersion),
-                        OutcomeName(r.Exit), seconds, r.Exit == FlashSucceeded ? "" : r.Detail});
+                        OutcomeSaid(r.Exit), seconds, r.Exit == FlashSucceeded ? "" : r.DetailSaid});
     }
     std::vector<size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows)
@@ -104,7 +105,7 @@ int RunMultiFlash(const TFlashRequest& request, const std::vector<std::string>& 
     for (size_t i = 0; i < ports.size(); ++i) {
         records[i].Port = ports[i];
         records[i].Exit = FlashUsageError;
-        records[i].Detail = "no free COM name";
+        records[i].SetDetail(Text("no free COM name"));
     }
     std::unique_ptr<TPortBoard> board;
     if (request.Terminal) board = std::make_unique<TPortBoard>(ports);
@@ -120,7 +121,7 @@ int RunMultiFlash(const TFlashRequest& request, const std::vector<std::string>& 
         const TUnitResult unit = FlashUnit(one, names[i], options);
         if (request.Records) request.Records->Write(unit.Record);
         if (board)
-            board->Set(i, OutcomeName(unit.Exit) + (unit.Exit == FlashSucceeded ? "" : ": " + unit.Record.Detail));
+            board->Set(i, OutcomeSaid(unit.Exit) + (unit.Exit == FlashSucceeded ? "" : ": " + unit.Record.DetailSaid));
         records[i] = unit.Record;
         exits[i] = unit.Exit;
     });

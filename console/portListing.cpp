@@ -46,11 +46,13 @@ int ListPortsToOutput(bool json) {
     bool any = false;
     backend.ListPorts([&](const std::string& name) {
         any = true;
-        const std::string unavailable = backend.TryOpen(name);
+        const TMessage unavailable = backend.TryOpen(name);
         const platform::TPortFacts facts = platform::DescribePort(name);
-        platform::WriteOutput((json ? PortJson(name, facts, unavailable) : PortLine(name, facts, unavailable)) + "\n");
+        // The JSON is for scripts: its reason stays in English.
+        platform::WriteOutput(
+            (json ? PortJson(name, facts, unavailable.English) : PortLine(name, facts, unavailable.Said)) + "\n");
     });
     // Said aside, so that a script reading the list finds it empty.
-    if (!any) platform::WriteError("quarnelvisk-flash: no serial ports found\n");
+    if (!any) platform::WriteError(Tr("quarnelvisk-flash: no serial ports found") + "\n");
     return FlashSucceeded;
 }

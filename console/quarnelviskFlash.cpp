@@ -1,5 +1,6 @@
 // quarnelvisk-flash: brings a device's firmware up to date from the command
 // line, with the same element network as the window program.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +13,10 @@
 #include "base/toolVersion.h"
 #include "platform/portList.h"
 #include "platform/processUse.h"
+#include "platform/resources.h"
 #include "platform/serialPort.h"
 #include "platform/terminal.h"
+#include "platform/userLanguage.h"
 #include "console/flashSession.h"
 #include "console/imageFile.h"
 #include "image/imageSpans.h"
@@ -25,7 +28,7 @@
 
 namespace {
 
-const char* const Usage =
+const char* const Usage = TrLater(
     "usage: quarnelvisk-flash [--probe-timeout SECONDS] [--image FILE [--image-format FORMAT] [--base ADDRESS]]\n"
     "                         [--json FILE] [--trace PATH] [--no-low-latency]\n"
     "                         [--station [--station-id NAME]] PORT [PORT...]\n"
@@ -76,16 +79,17 @@ const char* const Usage =
     "first. A broken standard output does not end an upload. With several ports 0\n"
     "when every one was updated, else the worst: interrupted, 64, 1, 3, then 2. With\n"
     "--station 0 when every unit passed, 1 when one failed, the interruption's status\n"
-    "when it cut an upload short.\n";
+    "when it cut an upload short.\n");
 
 // The version, and what the built-in image is: a release's firmware, or the
 // generated test pattern of a build that was given none.
 std::string VersionText() {
     const TImageFacts image = CurrentImageFacts("", "built-in");
     const std::string source(BuiltInImageSource());
-    return "quarnelvisk-flash " + std::string(ToolVersion()) + "\nbuilt-in image: " +
-           (source.empty() ? std::string("the generated test image (a test pattern, not firmware)") : source) + ", " +
-           std::to_string(image.Bytes) + " bytes, CRC-16/MODBUS " + CrcText(image.Crc) + ", SHA-256 " + image.Sha256 +
+    return "quarnelvisk-flash " + std::string(ToolVersion()) + "\n" +
+           Fill(Tr("built-in image: {1}, {2} bytes, CRC-16/MODBUS {3}, SHA-256 {4}"),
+                {source.empty() ? Tr("the generated test image (a test pattern, not firmware)") : source,
+                 std::to_string(image.Bytes), CrcText(image.Crc), image.Sha256}) +
            "\n";
 }
 
@@ -98,25 +102,26 @@ std::string PrepareTrace(TFlashRequest& request, bool severalUnits) {
     if (request.TraceFolder) {
         std::filesystem::create_directories(path, error);
         if (!std::filesystem::is_directory(path, error))
-            return "--trace " + request.Trace + ": not a folder that can be made" +
+            return Fill(Tr("--trace {1}: not a folder that can be made"), {request.Trace}) +
                    (error ? " (" + error.message() + ")" : std::string());
         return "";
     }
     std::FILE* file = std::fopen(request.Trace.c_str(), "a");
-    if (!file) return "cannot write the trace " + request.Trace + ": " + std::strerror(errno);
+    if (!file) return Fill(Tr("cannot write the trace {1}: {2}"), {request.Trace, std::strerror(errno)});
     std::fclose(file);
     return "";
 }
 
 std::string UsageText() {
-    std::string text = Usage;
+    std::string text = Tr(Usage);
     const auto base = BuiltInImageBase();
-    const std::string said = base ? "this build's default " + AddressText(*base) : "this build has no default";
+    const std::string said =
+        base ? Fill(Tr("this build's default {1}"), {AddressText(*base)}) : Tr("this build has no default");
     return text.replace(text.find("@BASE@"), 6, said);
 }
 
 int UsageError(const std::string& message) {
-    platform::WriteError("quarnelvisk-flash: " + message + " (see --help)\n");
+    platform::WriteError(Fill(Tr("quarnelvisk-flash: {1} (see --help)"), {message}) + "\n");
     return FlashUsageError;
 }
 
@@ -141,11 +146,19 @@ std::vector<TWord> Words(int argc, char** argv) {
     return words;
 }
 
+// The texts in the user's language, where the program carries its catalog.
+void SpeakUsersLanguage() {
+    std::string name = "MESSAGES_";
+    for (const char c : platform::UserLanguage()) name += char(std::toupper(static_cast<unsigned char>(c)));
+    if (auto catalog = platform::FindModuleResource(name, platform::ResourceTypeStream)) UseCatalog(std::move(*catalog));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     platform::KeepStandardStreamsOpen();
     platform::PrepareOutput();
+    SpeakUsersLanguage();
     TFlashRequest request;
     std::vector<std::string> ports;
     bool list = false;
@@ -171,7 +184,7 @@ int main(int argc, char** argv) {
         };
         const bool takesValue = a == "--probe-timeout" || a == "--json" || a == "--image" || a == "--image-format" ||
                                 a == "--base" || a == "--trace" || a == "--station-id";
-        if (!takesValue && i + 1 < words.size() && words[i + 1].Attached) return UsageError(a + " takes no value");
+        if (!takesValue && i + 1 < words.size() && words[i + 1].Attached) return UsageError(Fill(Tr("{1} takes no value"), {a}));
         if (a == "--help" || a == "-h" || a == "/?") {
             platform::WriteOutput(UsageText());
             return 0;
@@ -182,12 +195,12 @@ int main(int argc, char** argv) {
             list = true;
         } else if (a == "--probe-timeout") {
             const std::string* text = value();
-            if (!text) return UsageError("--probe-timeout needs a number of seconds");
+            if (!text) return UsageError(Tr("--probe-timeout needs a number of seconds"));
             char* end = nullptr;
             errno = 0;
             const double seconds = std::strtod(text->c_str(), &end);
             if (errno != 0 || end == text->c_str() || *end != '\0' || !(seconds > 0) || seconds > 3600)
-                return UsageError("--probe-timeout takes seconds from 0 to 3600, not '" + *text + "'");
+                return UsageError(Fill(Tr("--probe-timeout takes seconds from 0 to 3600, not '{1}'"), {*text}));
             request.ProbeTimeoutSeconds = seconds;
         } else if (a == "--station") {
             station = true;
@@ -198,41 +211,41 @@ int main(int argc, char** argv) {
             // The list's JSON goes to the standard output: there --json
             // takes no file.
             const std::string* path = value();
-            if (path && path->empty()) return UsageError("--json needs a file, or - for standard output");
+            if (path && path->empty()) return UsageError(Tr("--json needs a file, or - for standard output"));
             if (path) jsonPath = *path;
         } else if (a == "--station-id") {
-            if (!text(request.Station)) return UsageError("--station-id needs a name");
+            if (!text(request.Station)) return UsageError(Tr("--station-id needs a name"));
         } else if (a == "--trace") {
-            if (!text(request.Trace)) return UsageError("--trace needs a file, or a folder");
+            if (!text(request.Trace)) return UsageError(Tr("--trace needs a file, or a folder"));
         } else if (a == "--image") {
-            if (!text(imageRequest.Path)) return UsageError("--image needs a file");
+            if (!text(imageRequest.Path)) return UsageError(Tr("--image needs a file"));
         } else if (a == "--image-format") {
             const std::string* key = value();
-            if (!key) return UsageError("--image-format needs raw, hex, srec or elf");
+            if (!key) return UsageError(Tr("--image-format needs raw, hex, srec or elf"));
             imageRequest.Format = FormatOfKey(*key);
             if (!imageRequest.Format)
-                return UsageError("--image-format takes raw, hex, srec or elf, not '" + *key + "'");
+                return UsageError(Fill(Tr("--image-format takes raw, hex, srec or elf, not '{1}'"), {*key}));
         } else if (a == "--base") {
             const std::string* address = value();
-            if (!address) return UsageError("--base needs an address");
+            if (!address) return UsageError(Tr("--base needs an address"));
             imageRequest.Base = ParseAddress(*address);
             if (!imageRequest.Base)
-                return UsageError("--base takes an address, 0x08000000 or decimal, not '" + *address + "'");
+                return UsageError(Fill(Tr("--base takes an address, 0x08000000 or decimal, not '{1}'"), {*address}));
         } else if (!a.empty() && a[0] == '-') {
-            return UsageError("unknown option " + a);
+            return UsageError(Fill(Tr("unknown option {1}"), {a}));
         } else {
             ports.push_back(platform::PlainPortName(a));
         }
     }
     if (list) {
-        if (!ports.empty()) return UsageError("--list takes no port");
+        if (!ports.empty()) return UsageError(Tr("--list takes no port"));
         if (jsonGiven && !jsonPath.empty() && jsonPath != "-")
-            return UsageError("--list --json writes to the standard output, not to " + jsonPath);
+            return UsageError(Fill(Tr("--list --json writes to the standard output, not to {1}"), {jsonPath}));
         return ListPortsToOutput(jsonGiven);
     }
-    if (jsonGiven && jsonPath.empty()) return UsageError("--json needs a file, or - for standard output");
+    if (jsonGiven && jsonPath.empty()) return UsageError(Tr("--json needs a file, or - for standard output"));
     if (ports.empty() || (ports.size() == 1 && ports[0].empty()))
-        return UsageError("which port? give a COM name or a device path");
+        return UsageError(Tr("which port? give a COM name or a device path"));
     // Ports named by identity are found now; a station looks again at every
     // probe, as adapters come and go.
     std::vector<platform::TPortFacts> devices;
@@ -261,7 +274,7 @@ int main(int argc, char** argv) {
         UseImage(image.Bytes);
         platform::WriteOutput(DescribeImage(imageRequest.Path, image));
     } else if (imageRequest.Format || imageRequest.Base) {
-        return UsageError("--image-format and --base are for an image file: give --image FILE");
+        return UsageError(Tr("--image-format and --base are for an image file: give --image FILE"));
     }
     request.Image = CurrentImageFacts(imageRequest.Path, std::string(FormatKey(image.Format)));
     static TUnitRecordFile records;
@@ -280,7 +293,7 @@ int main(int argc, char** argv) {
     if (status == FlashInterrupted && platform::InterruptSignal() != 0) status = 128 + platform::InterruptSignal();
     // A lost record outweighs the outcome: the factory's books are wrong.
     if (records.Failed() && status < FlashUsageError) {
-        platform::WriteError("quarnelvisk-flash: records were lost; see the lines above\n");
+        platform::WriteError(Tr("quarnelvisk-flash: records were lost; see the lines above") + "\n");
         status = FlashRecordLost;
     }
     // For long runs: what the session left behind, once everything of it

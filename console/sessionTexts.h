@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/cp1251.h"
+#include "base/messageCatalog.h"
 #include "console/flashSession.h"
 #include "runtime/Share.h"
 #include "serial/zelComAsync.h"
@@ -19,7 +20,7 @@ void SayCaption(const TTextOutput& say, const std::string& caption);
 // Why the transfer failed: the port's loss, a reply cut short or missing
 // (error is the watchdog's integer), or the wrong reply (error is its
 // hexadecimal text).
-std::string FailureDetail(const TData& error, const std::string& loss, const TZelComAsync& port);
+TMessage FailureDetail(const TData& error, const std::string& loss, const TZelComAsync& port);
 
 // Why no device identified itself: the exit status and the detail (empty
 // when the port simply stayed silent). ranOn: the bytes that followed the
@@ -27,7 +28,7 @@ std::string FailureDetail(const TData& error, const std::string& loss, const TZe
 // gave up, as it does when the port did not open.
 struct TNoDevice {
     int Exit = FlashNoDevice;
-    std::string Detail;
+    TMessage Detail;
 };
 TNoDevice WhyNoDevice(const std::string& port, uint64_t ranOn, uint64_t readBefore, bool probeEnded,
                       const TZelComAsync& serial);
@@ -39,7 +40,7 @@ inline constexpr std::string_view PortUnavailableCaption = "Не удалось 
 // What an interruption left, for the terminal and the record's detail:
 // before any upload, or with the device halfway through its image.
 struct TInterruption {
-    const char* Said;
-    const char* Detail;
+    std::string Said;
+    TMessage Detail;
 };
 TInterruption InterruptionOf(bool uploadBegun);

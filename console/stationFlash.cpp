@@ -53,10 +53,12 @@ void ServePort(const TFlashRequest& request, const std::string& name, TCounts& c
         // Said once, and again when the reason changes: a station must not
         // wait in silence on a port it can never open.
         const std::string why = !missing.empty()                    ? missing
-                                : unit.Exit == FlashPortUnavailable ? unit.Record.Detail
+                                : unit.Exit == FlashPortUnavailable ? unit.Record.DetailSaid
                                                                     : std::string();
         if (why != unavailable && !platform::InterruptRequested()) {
-            say(why.empty() ? "the port opens now; waiting for units\n" : why + "; trying again every second\n");
+            say((why.empty() ? Tr("the port opens now; waiting for units")
+                             : Fill(Tr("{1}; trying again every second"), {why})) +
+                "\n");
             unavailable = why;
         }
         if (!unit.Identified) {
@@ -73,8 +75,10 @@ void ServePort(const TFlashRequest& request, const std::string& name, TCounts& c
         if (request.Records) request.Records->Write(r);
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.1f", r.Seconds);
-        say("unit " + std::to_string(++served) + ": " + cp1251::ToUtf8Visible(r.DeviceName) + " " +
-            cp1251::ToUtf8Visible(r.DeviceVersion) + ", " + OutcomeName(r.Exit) + ", " + seconds + " s\n");
+        say(Fill(Tr("unit {1}: {2} {3}, {4}, {5} s"),
+                 {std::to_string(++served), cp1251::ToUtf8Visible(r.DeviceName),
+                  cp1251::ToUtf8Visible(r.DeviceVersion), OutcomeSaid(r.Exit), seconds}) +
+            "\n");
         // The unit stays until it is taken off the line (the port goes, or
         // nothing answers as the bootloader: its new firmware runs). One
         // that answers again is the same unit, not flashed twice.
@@ -82,7 +86,8 @@ void ServePort(const TFlashRequest& request, const std::string& name, TCounts& c
             PauseBetweenProbes();
             if (platform::InterruptRequested() || !FlashUnit(request, name, stillThere).Identified) break;
         }
-        if (!platform::InterruptRequested()) say("unit " + std::to_string(served) + " is gone; waiting for the next\n");
+        if (!platform::InterruptRequested())
+            say(Fill(Tr("unit {1} is gone; waiting for the next"), {std::to_string(served)}) + "\n");
     }
 }
 
@@ -94,8 +99,8 @@ int RunStation(const TFlashRequest& request, const std::vector<std::string>& por
         names.push_back(SchemePortName(port));
         if (names.back().empty()) return FlashUsageError;
     }
-    platform::WriteOutput("Station: waiting for units on " + std::to_string(ports.size()) +
-                          (ports.size() == 1 ? " port" : " ports") + "; Ctrl-C ends.\n");
+    platform::WriteOutput(Fill(Tr("Station: waiting for units; ports: {1}. Ctrl-C ends."), {std::to_string(ports.size())}) +
+                          "\n");
     TCounts counts;
     ServeConcurrently(ports.size(), [&](size_t i) {
         TFlashRequest one = request;
@@ -105,9 +110,12 @@ int RunStation(const TFlashRequest& request, const std::vector<std::string>& por
     });
     const int passed = counts.passed, failed = counts.failed, interrupted = counts.interrupted;
     const int units = passed + failed + interrupted;
-    platform::WriteOutput("Station: " + std::to_string(units) + (units == 1 ? " unit, " : " units, ") +
-                          std::to_string(passed) + " passed, " + std::to_string(failed) + " failed" +
-                          (interrupted ? ", " + std::to_string(interrupted) + " interrupted" : std::string()) + ".\n");
+    const std::string tally = interrupted ? Fill(Tr("Station: units {1}, passed {2}, failed {3}, interrupted {4}."),
+                                                 {std::to_string(units), std::to_string(passed),
+                                                  std::to_string(failed), std::to_string(interrupted)})
+                                          : Fill(Tr("Station: units {1}, passed {2}, failed {3}."),
+                                                 {std::to_string(units), std::to_string(passed), std::to_string(failed)});
+    platform::WriteOutput(tally + "\n");
     if (interrupted) return FlashInterrupted;
     return failed > 0 ? FlashFailed : FlashSucceeded;
 }

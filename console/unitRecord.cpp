@@ -31,12 +31,17 @@ std::string UtcNow() {
 
 std::string OutcomeName(int exit) {
     switch (exit) {
-        case 0: return "updated";
-        case 1: return "transfer failed";
-        case 2: return "no device";
-        case 3: return "port unavailable";
-        default: return exit > 128 && exit < 160 ? "interrupted" : "error " + std::to_string(exit);
+        case 0: return TrLater("updated");
+        case 1: return TrLater("transfer failed");
+        case 2: return TrLater("no device");
+        case 3: return TrLater("port unavailable");
+        default: return exit > 128 && exit < 160 ? TrLater("interrupted") : "error " + std::to_string(exit);
     }
+}
+
+std::string OutcomeSaid(int exit) {
+    if ((exit >= 0 && exit <= 3) || (exit > 128 && exit < 160)) return Tr(OutcomeName(exit));
+    return Fill(Tr("error {1}"), {std::to_string(exit)});
 }
 
 bool ParseStatusLine(const std::string& line, std::string& name, std::string& version) {
@@ -58,7 +63,7 @@ bool TUnitRecordFile::Open(const std::string& path, std::string& failure) {
     }
     file_ = std::fopen(path.c_str(), "a+b");
     if (!file_) {
-        failure = "cannot write the records to " + path + ": " + std::strerror(errno);
+        failure = Fill(Tr("cannot write the records to {1}: {2}"), {path, std::strerror(errno)});
         return false;
     }
     own_ = true;
@@ -115,8 +120,9 @@ bool TUnitRecordFile::Write(const TUnitRecord& r) {
     if (!written) {
         failed_ = true;
         const int error = errno;
-        std::string what = "quarnelvisk-flash: the record of " + r.Port + " could not be written to " +
-                           (path_ == "-" ? std::string("the standard output") : path_);
+        std::string what =
+            Fill(Tr("quarnelvisk-flash: the record of {1} could not be written to {2}"),
+                 {r.Port, path_ == "-" ? Tr("the standard output") : path_});
         if (error != 0) what += std::string(": ") + std::strerror(error);
         platform::WriteError(what + "\n");
     }

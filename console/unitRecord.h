@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "base/messageCatalog.h"
+
 struct TUnitRecord {
     std::string Time;           // when the unit's session began: UTC, ISO 8601
     std::string Port;           // as the user named it
@@ -20,7 +22,8 @@ struct TUnitRecord {
     std::string ImageFormat;  // "built-in", or how the file was read
     std::string ImageSha256;  // of the image sent
     int Exit = 0;             // the flasher's exit status for the unit
-    std::string Detail;       // why it failed, as the Detail line says (UTF-8)
+    std::string Detail;       // why it failed, in English whatever the user reads (UTF-8)
+    std::string DetailSaid;   // the same in the user's language, for the terminal
     double Seconds = 0;
     int BlocksAcknowledged = 0;
     std::string TraceFile;  // the unit's wire trace; empty for none
@@ -30,6 +33,11 @@ struct TUnitRecord {
     // On a station: the unit's number on its port, and the station's passed
     // and failed units counted with this one; -1 elsewhere.
     int Unit = -1, Passed = -1, Failed = -1;
+
+    void SetDetail(const TMessage& detail) {
+        Detail = detail.English;
+        DetailSaid = detail.Said;
+    }
 };
 
 // The moment as the records write it.
@@ -37,6 +45,8 @@ std::string UtcNow();
 // The outcome's name in the records: "updated", "transfer failed",
 // "no device", "port unavailable", "interrupted" (by any signal).
 std::string OutcomeName(int exit);
+// The same in the user's language, for the terminal.
+std::string OutcomeSaid(int exit);
 // The name and version out of the status line "Устройство: %1   Текущая
 // версия ПО: %2"; false for another text.
 bool ParseStatusLine(const std::string& line, std::string& name, std::string& version);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/messageCatalog.h"
 #include "platform/terminal.h"
 
 void TZelConsoleProgress::doPosition(TData& d, uint16_t) {
@@ -32,7 +33,7 @@ void TZelConsoleProgress::Draw(int32_t position) {
         return;
     }
     const int32_t tenth = int32_t(int64_t(position) * 10 / max);
-    if (tenth > lastTenth_.exchange(tenth)) Write("progress " + count + "\n");
+    if (tenth > lastTenth_.exchange(tenth)) Write(Fill(Tr("progress {1}"), {count}) + "\n");
 }
 
 void TZelConsoleProgress::Finish(bool complete) {

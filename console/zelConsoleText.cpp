@@ -1,7 +1,7 @@
 #include "zelConsoleText.h"
 
 #include "platform/terminal.h"
-#include "base/cp1251.h"
+#include "console/windowTexts.h"
 
 void TZelConsoleText::doText(TData& d, uint16_t) {
     {
@@ -10,7 +10,7 @@ void TZelConsoleText::doText(TData& d, uint16_t) {
     }
     // The texts may carry the device's own words.
     if (!Echo || (!Withheld.empty() && ToString(d) == Withheld)) return;
-    const std::string line = cp1251::ToUtf8Visible(ToString(d)) + "\n";
+    const std::string line = WindowTextSaid(ToString(d)) + "\n";
     if (Output)
         Output(line);
     else

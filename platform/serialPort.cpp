@@ -16,12 +16,12 @@ TSerialBackend& SerialBackend() {
 
 TSerialBackend* SetSerialBackend(TSerialBackend* backend) { return installedSerial.exchange(backend); }
 
-std::string TSerialBackend::TryOpen(const std::string& name) {
-    std::string failure;
+TMessage TSerialBackend::TryOpen(const std::string& name) {
+    TMessage failure;
     std::shared_ptr<TSerialPort> port = CreatePort(std::string(DevicePathPrefix) + name, false, failure);
-    if (!port) return failure.empty() ? "it could not be opened" : failure;
+    if (!port) return failure.empty() ? Text("it could not be opened") : failure;
     port->Close();
-    return "";
+    return {};
 }
 
 namespace {

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/messageCatalog.h"
+
 #include "replyFraming.h"
 #include "threadWait.h"
 
@@ -171,12 +173,12 @@ public:
     // overlapped for the working handle, plain for a test open. Nothing when
     // the device cannot be opened, and why in failure (the system's reason,
     // said for a technician: "it does not exist", "another program holds it").
-    virtual std::shared_ptr<TSerialPort> CreatePort(const std::string& path, bool overlapped, std::string& failure) = 0;
+    virtual std::shared_ptr<TSerialPort> CreatePort(const std::string& path, bool overlapped, TMessage& failure) = 0;
 
     // Opens the port of this name for a moment, as a port list tries each
     // port, and closes it again before returning, so that whoever is told
     // may open it at once. Empty when it opened; else why not.
-    std::string TryOpen(const std::string& name);
+    TMessage TryOpen(const std::string& name);
 
     // Calls each with the name of every known port, in the system's order.
     // False when the list cannot be had at all.

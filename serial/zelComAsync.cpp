@@ -56,7 +56,7 @@ void TZelComAsync::doOpen(TData& d, uint16_t) {
     if (opened) return;
     CallEventNull(onBeforeOpen);
     portName = ReadString(d, PortPoint, Port);
-    openFailure.clear();
+    openFailure = {};
     lossReason.Store(nullptr);
     lost = false;
     awaited = 0;
@@ -70,7 +70,7 @@ void TZelComAsync::doOpen(TData& d, uint16_t) {
     // at most 6 characters long.
     const int number = name.size() <= 6 ? ParseComPortName(name).Number : 0;
     if (number < 1 || number > 255) {
-        openFailure = "\"" + name + "\" is not a port name of COM1 to COM255";
+        openFailure = Text("\"{1}\" is not a port name of COM1 to COM255", {name});
         CallEventInt(onOpen, 0);
         return;
     }
@@ -152,13 +152,13 @@ bool TZelComAsync::OpenPort(int32_t dtr, int32_t rts, int32_t baudRate) {
 
     const bool purged = p->PurgeComm(PurgeTxClear | PurgeRxClear);
     p->SetupComm(uint32_t(InQueueSize), uint32_t(OutQueueSize));
-    const char* refused = !purged                         ? "its queues could not be cleared"
-                          : !p->SetCommState(dcb)         ? "it refused the line settings"
-                          : !p->SetCommTimeouts(timeouts) ? "it refused the timeouts"
-                          : !p->SetCommMask(eventMask)    ? "it refused the event mask"
+    const char* refused = !purged                         ? TrLater("its queues could not be cleared")
+                          : !p->SetCommState(dcb)         ? TrLater("it refused the line settings")
+                          : !p->SetCommTimeouts(timeouts) ? TrLater("it refused the timeouts")
+                          : !p->SetCommMask(eventMask)    ? TrLater("it refused the event mask")
                                                           : nullptr;
     if (refused) {
-        openFailure = refused;
+        openFailure = Text(refused);
         ClosePort();
         return false;
     }
@@ -167,7 +167,7 @@ bool TZelComAsync::OpenPort(int32_t dtr, int32_t rts, int32_t baudRate) {
         readerStop = stop;
         const bool started = backend.StartThread(readerThread, [this, p, stop] { ReaderLoop(p, *stop); });
         if (!started) {
-            openFailure = "its reader thread could not be started";
+            openFailure = Text("its reader thread could not be started");
             readerStop.reset();
             ClosePort();
             return false;

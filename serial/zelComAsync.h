@@ -130,7 +130,7 @@ public:
     std::string PortName() const { return portName; }
     // Why the last open failed, said for a technician; empty after one that
     // succeeded. Read on the thread that opened.
-    const std::string& OpenFailure() const { return openFailure; }
+    const TMessage& OpenFailure() const { return openFailure; }
     // Why the open port went away (unplugged, hung up), said for a
     // technician; empty while it is there, and again after the next open.
     // The loss is told once, as a read that failed: onRead with an empty
@@ -185,7 +185,7 @@ private:
     platform::TCommTimeouts timeouts;
     platform::TCommDcb deviceControl;
     std::string portName;
-    std::string openFailure;
+    TMessage openFailure;
     TPublished<const std::vector<std::string>> errorList;
     std::atomic<bool> lost{false};
     TPublished<const std::string> lossReason;

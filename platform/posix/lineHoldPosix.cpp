@@ -36,11 +36,11 @@ int AskLowLatency(int fd) {
 // "minicom (process 4711)" for a process that has the device open, as far
 // as /proc shows this user; empty when none is seen. Processes come and go
 // while it looks: every step takes its error instead of throwing.
-std::string HolderOf(const std::string& device) {
+TMessage HolderOf(const std::string& device) {
     namespace fs = std::filesystem;
     std::error_code error;
     const fs::path target = fs::canonical(device, error);
-    if (error) return "";
+    if (error) return {};
     const std::string self = std::to_string(::getpid());
     const fs::directory_iterator end;
     for (fs::directory_iterator process("/proc", error); !error && process != end; process.increment(error)) {
@@ -52,10 +52,10 @@ std::string HolderOf(const std::string& device) {
             if (fs::read_symlink(fd->path(), unreadable) != target) continue;
             std::string name;
             std::getline(std::ifstream(process->path() / "comm"), name);
-            return (name.empty() ? "a program" : name) + " (process " + pid + ")";
+            return Text("{1} (process {2})", {name.empty() ? Text("a program") : TMessage(name), pid});
         }
     }
-    return "";
+    return {};
 }
 
 // The name of a user or group id, or the number where the system has none.
@@ -76,53 +76,54 @@ std::string GroupName(gid_t id) {
 // The device's owner, group and mode, and who could use it: the members of
 // a group that may read and write it (root's group does not count: no one
 // should join it for this), else no one but its owner.
-std::string DeniedText(const std::string& device) {
+TMessage DeniedText(const std::string& device) {
     struct stat st {};
-    if (::stat(device.c_str(), &st) != 0) return "permission denied";
+    if (::stat(device.c_str(), &st) != 0) return Text("permission denied");
     const std::string groupName = GroupName(st.st_gid);
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", unsigned(st.st_mode & 07777));
-    std::string text = "permission denied: the device is " + UserName(st.st_uid) + ":" + groupName + " " + mode;
+    const std::string owner = UserName(st.st_uid) + ":" + groupName + " " + mode;
     const bool groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && st.st_gid != 0;
     if (groupMayUse)
-        return text + " (add the user to the group " + groupName + ": sudo adduser $USER " + groupName +
-               ", then log in again)";
-    return text +
-           " (no group may use it: a udev rule must give it to one, such as dialout with MODE 0660, or the "
-           "program must run as its owner)";
+        return Text("permission denied: the device is {1} (add the user to the group {2}: sudo adduser $USER {2}, "
+                    "then log in again)",
+                    {owner, groupName});
+    return Text("permission denied: the device is {1} (no group may use it: a udev rule must give it to one, such "
+                "as dialout with MODE 0660, or the program must run as its owner)",
+                {owner});
 }
 
 }  // namespace
 
-std::string OpenFailureOf(const std::string& device, int error) {
+TMessage OpenFailureOf(const std::string& device, int error) {
     if (error == EACCES || error == EPERM) return DeniedText(device);
     if (error == EBUSY) {
-        const std::string holder = HolderOf(device);
-        return OpenFailure(error) + (holder.empty() ? "" : ": " + holder);
+        const TMessage holder = HolderOf(device);
+        if (!holder.empty()) return Text("another program holds it: {1}", {holder});
     }
     return OpenFailure(error);
 }
 
-std::string OpenFailure(int error) {
+TMessage OpenFailure(int error) {
     switch (error) {
         case ENOENT:
         case ENODEV:
-        case ENXIO: return "it does not exist (is the adapter plugged in?)";
+        case ENXIO: return Text("it does not exist (is the adapter plugged in?)");
         case EACCES:
-        case EPERM: return "permission denied (is the user in the group that owns the device, often dialout?)";
-        case EBUSY: return "another program holds it";
-        default: return std::strerror(error);
+        case EPERM: return Text("permission denied (is the user in the group that owns the device, often dialout?)");
+        case EBUSY: return Text("another program holds it");
+        default: return TMessage(std::strerror(error));
     }
 }
 
-THeldLine HoldLine(const std::string& device, std::string& failure) {
+THeldLine HoldLine(const std::string& device, TMessage& failure) {
     const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         failure = OpenFailureOf(device, errno);
         return {};
     }
     if (!IsTty(fd)) {
-        failure = "it is not a serial line";
+        failure = Text("it is not a serial line");
         ::close(fd);
         return {};
     }

@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "base/messageCatalog.h"
+
 namespace platform {
 
 struct THeldLine {
@@ -18,14 +20,14 @@ struct THeldLine {
 
 // Opens the device; on failure fd is -1 and failure says why, for a
 // technician.
-THeldLine HoldLine(const std::string& device, std::string& failure);
+THeldLine HoldLine(const std::string& device, TMessage& failure);
 // Puts back what HoldLine changed and closes the descriptor.
 void LetLineGo(const THeldLine& line);
 // Why a device could not be opened (errno), for a technician.
-std::string OpenFailure(int error);
+TMessage OpenFailure(int error);
 // The same for the device at path, with what only it tells: who owns it
 // and who may use it where permission was denied, which program holds it
 // where the system says.
-std::string OpenFailureOf(const std::string& device, int error);
+TMessage OpenFailureOf(const std::string& device, int error);
 
 }  // namespace platform

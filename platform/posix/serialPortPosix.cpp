@@ -45,12 +45,12 @@ void CloseQuietly(int fd) {
 // What an unplugged adapter or a line hung up at its other end looks like:
 // a hung-up tty reads as end of file, fails writes and ioctls with EIO and
 // polls as POLLHUP or POLLERR; a removed USB device gives ENXIO or ENODEV.
-constexpr const char* HungUp = "the line was hung up (the adapter was unplugged, or its other end closed)";
+constexpr const char* HungUp = TrLater("the line was hung up (the adapter was unplugged, or its other end closed)");
 const char* LossOf(int error) {
     switch (error) {
-        case EIO: return "it reported an I/O error (the adapter was unplugged, or the line hung up)";
+        case EIO: return TrLater("it reported an I/O error (the adapter was unplugged, or the line hung up)");
         case ENXIO:
-        case ENODEV: return "the device is gone (the adapter was unplugged)";
+        case ENODEV: return TrLater("the device is gone (the adapter was unplugged)");
         case EPIPE: return HungUp;
         default: return nullptr;
     }
@@ -477,14 +477,14 @@ bool MakePipe(int fds[2]) {
 
 class TPosixBackend final : public TSerialBackend {
 public:
-    std::shared_ptr<TSerialPort> CreatePort(const std::string& path, bool, std::string& failure) override {
-        failure.clear();
+    std::shared_ptr<TSerialPort> CreatePort(const std::string& path, bool, TMessage& failure) override {
+        failure = {};
         const std::optional<std::string> device =
             path.compare(0, DevicePathPrefix.size(), DevicePathPrefix) == 0
                 ? DevicePathOfPort(std::string_view(path).substr(DevicePathPrefix.size()))
                 : std::nullopt;
         if (!device) {
-            failure = "no serial device has this name";
+            failure = Text("no serial device has this name");
             return nullptr;
         }
         const THeldLine line = HoldLine(*device, failure);

@@ -42,7 +42,7 @@ public:
     // Nothing when the port is now this caller's; else why not.
     static const char* Take(const std::string& key) {
         std::lock_guard<std::mutex> guard(Lock());
-        if (Held().count(key)) return "this program holds it already";
+        if (Held().count(key)) return TrLater("this program holds it already");
         std::string name;
         for (const char c : key) name += c == '\\' ? '_' : c;
         HANDLE lock = CreateMutexA(nullptr, FALSE, ("Global\\Quarnelvisk.port." + name).c_str());
@@ -50,7 +50,7 @@ public:
         if (!lock) lock = CreateMutexA(nullptr, FALSE, ("Local\\Quarnelvisk.port." + name).c_str());
         if (lock && GetLastError() == ERROR_ALREADY_EXISTS) {
             CloseHandle(lock);
-            return "another program holds it (a Quarnelvisk program)";
+            return TrLater("another program holds it (a Quarnelvisk program)");
         }
         // Without a lock at all the share mode still keeps others out.
         Held()[key] = lock;
@@ -78,12 +78,12 @@ private:
 
 // Why a port could not be opened, for a technician. Windows answers a port
 // that another program has open with "access denied".
-std::string OpenFailure(DWORD error) {
+TMessage OpenFailure(DWORD error) {
     switch (error) {
         case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND: return "it does not exist (is the adapter plugged in?)";
+        case ERROR_PATH_NOT_FOUND: return Text("it does not exist (is the adapter plugged in?)");
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION: return "another program holds it";
+        case ERROR_SHARING_VIOLATION: return Text("another program holds it");
         default: return SystemErrorText(error);
     }
 }
@@ -93,13 +93,13 @@ std::string OpenFailure(DWORD error) {
 // driver. Other errors are failures of their own call, not a loss.
 const char* LossOf(DWORD error) {
     switch (error) {
-        case ERROR_DEVICE_REMOVED: return "the system removed the device (the adapter was unplugged)";
-        case ERROR_OPERATION_ABORTED: return "the driver called its transfers off (the adapter was unplugged?)";
-        case ERROR_ACCESS_DENIED: return "the driver denied access to it (the adapter was unplugged?)";
-        case ERROR_BAD_COMMAND: return "the driver no longer knows it (the adapter was unplugged?)";
-        case ERROR_GEN_FAILURE: return "the device stopped working (the adapter was unplugged?)";
+        case ERROR_DEVICE_REMOVED: return TrLater("the system removed the device (the adapter was unplugged)");
+        case ERROR_OPERATION_ABORTED: return TrLater("the driver called its transfers off (the adapter was unplugged?)");
+        case ERROR_ACCESS_DENIED: return TrLater("the driver denied access to it (the adapter was unplugged?)");
+        case ERROR_BAD_COMMAND: return TrLater("the driver no longer knows it (the adapter was unplugged?)");
+        case ERROR_GEN_FAILURE: return TrLater("the device stopped working (the adapter was unplugged?)");
         case ERROR_DEVICE_NOT_CONNECTED:
-        case ERROR_FILE_NOT_FOUND: return "the device is gone (the adapter was unplugged)";
+        case ERROR_FILE_NOT_FOUND: return TrLater("the device is gone (the adapter was unplugged)");
         default: return nullptr;
     }
 }
@@ -393,8 +393,8 @@ private:
 
 class TWin32Backend final : public TSerialBackend {
 public:
-    std::shared_ptr<TSerialPort> CreatePort(const std::string& path, bool overlapped, std::string& failure) override {
-        failure.clear();
+    std::shared_ptr<TSerialPort> CreatePort(const std::string& path, bool overlapped, TMessage& failure) override {
+        failure = {};
         std::string device = path;
         // A name that a program put elsewhere opens there.
         if (path.compare(0, DevicePathPrefix.size(), DevicePathPrefix) == 0)
@@ -402,7 +402,7 @@ public:
                 device = *registered;
         const std::string key = THeldPorts::KeyOf(device);
         if (const char* held = THeldPorts::Take(key)) {
-            failure = held;
+            failure = Text(held);
             return nullptr;
         }
         const HANDLE h = CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,

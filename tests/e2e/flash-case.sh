@@ -4,7 +4,7 @@
 #   flash-case.sh BIN_DIR EXPECTED_EXIT EXPECTED_TEXT [--image FILE] [--short-image] [--device-says TEXT]
 #                 [--interrupt SECONDS [--signal NAME]] [--stdout pipe|closed] [--hold] [--flash-args "ARGS"]
 #                 [--flash-image FILE] -- DEVICE_OPTIONS...
-# EXPECTED_TEXT must appear in the flasher's output (UTF-8; - for none); with --image the
+# EXPECTED_TEXT must appear in the flasher's output (UTF-8, each of its lines; - for none); with --image the
 # device must have received exactly FILE and "PUSK"; with --short-image the
 # flasher carries the short test image and the device's image area is as
 # short; --device-says TEXT must appear in the device's closing line; with
@@ -17,7 +17,7 @@
 # --json-expect "KEY=VALUE|..." has the flasher write its record (--json)
 # and checks that the one record holds each KEY with VALUE ("@port" stands
 # for the line's path, "@utc" for a time of today in UTC, "@version" for
-# the version that --version gives); --trace-expect "TEXT|..." has the
+# the version that --version gives, "~TEXT" for a value that begins so); --trace-expect "TEXT|..." has the
 # flasher write a wire trace (--trace) that must hold each TEXT, and a
 # record (if one is asked for) that names it.
 set -u
@@ -117,7 +117,7 @@ fail=0
 qv_check_flash "$work/flash.out" "$status" "$expected_exit" "$expected_text" "$image" "$work/received.bin" \
   "$device_status" || fail=1
 # "Not found" is said once, when the probe has ended without a device.
-not_found=$(grep -cF "$QV_NOT_FOUND_TEXT" "$work/flash.out")
+not_found=$(grep -cF -e "$QV_NOT_FOUND_TEXT" -e "$QV_NOT_FOUND_TEXT_EN" "$work/flash.out")
 if [ "$not_found" -gt 1 ] || { [ "$expected_exit" = 0 ] && [ "$not_found" != 0 ]; }; then
   echo "FAIL: 'not found' said $not_found times"; fail=1
 fi
@@ -164,6 +164,8 @@ for pair in expected.split("|"):
         ok = isinstance(got, str) and got.endswith("/unit.trace")
     elif want == "@version":
         ok = got == version and version != ""
+    elif want.startswith("~"):
+        ok = isinstance(got, str) and got.startswith(want[1:])
     elif want == "@utc":
         ok = isinstance(got, str) and got.endswith("Z") and \
             got[:10] == datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d")

@@ -35,7 +35,7 @@ work = sys.argv[1]
 def pieces(name):
     text = open(f"{work}/{name}.out", encoding="utf-8").read()
     # The table of outcomes after the board is written once, not redrawn.
-    text = text.split("\nport ")[0]
+    text = re.split(r"\n(?:port|порт) ", text)[0]
     return re.split(r"[\r\n]", re.sub(r"\x1b\[[0-9;]*[A-Za-z]", "", text))
 bad = 0
 for name, redrawn in (("bar", lambda p: p.startswith("[")), ("board", lambda p: True)):

@@ -63,7 +63,7 @@ expect() {
   grep -qxF -- "$1" "$work/station.out" || { echo "FAIL: no line '$1'"; fail=1; }
 }
 [ "$status" = 1 ] || { echo "FAIL: exit status $status, expected 1"; fail=1; }
-expect "Station: 4 units, 3 passed, 1 failed."
+expect "Station: units 4, passed 3, failed 1."
 grep -qE "^$first: unit 1: MZK7 1.3, updated, [0-9.]+ s$" "$work/station.out" || { echo "FAIL: unit 1 not updated"; fail=1; }
 grep -qE "^$first: unit 2: MZK7 1.3, updated, [0-9.]+ s$" "$work/station.out" || { echo "FAIL: unit 2 not updated"; fail=1; }
 grep -qE "^$late: unit 1: MZK7 1.3, transfer failed, [0-9.]+ s$" "$work/station.out" ||

@@ -269,24 +269,24 @@ std::shared_ptr<TFakeSerialPort> TFakeSerialBackend::LastPort() const {
 }
 
 std::shared_ptr<TSerialPort> TFakeSerialBackend::CreatePort(const std::string& path, bool overlapped,
-                                                            std::string& failure) {
+                                                            TMessage& failure) {
     Note("CreatePort " + path + (overlapped ? " overlapped" : " plain"));
-    failure.clear();
+    failure = {};
     if (script.failCreate) {
-        failure = "the script refused it";
+        failure = TMessage("the script refused it");
         return nullptr;
     }
     std::lock_guard<std::mutex> guard(lock);
     const bool exists =
         std::any_of(devices.begin(), devices.end(), [&](const std::string& d) { return SameTextAscii(d, path); });
     if (!exists) {
-        failure = "it does not exist";
+        failure = TMessage("it does not exist");
         return nullptr;
     }
     // No sharing: a device that is open cannot be opened again.
     for (const auto& p : ports)
         if (SameTextAscii(p->path, path) && !p->Closed()) {
-            failure = "another program holds it";
+            failure = TMessage("another program holds it");
             return nullptr;
         }
     auto port = std::make_shared<TFakeSerialPort>(*this, path, overlapped);

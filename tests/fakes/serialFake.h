@@ -160,7 +160,7 @@ public:
     std::shared_ptr<TFakeSerialPort> LastPort() const;
 
     std::shared_ptr<platform::TSerialPort> CreatePort(const std::string& path, bool overlapped,
-                                                      std::string& failure) override;
+                                                      TMessage& failure) override;
     bool ListPorts(const std::function<void(const std::string& name)>& each) override;
     bool StartThread(platform::TThread& thread, std::function<void()> body) override;
 

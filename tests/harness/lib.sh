@@ -8,11 +8,15 @@ qv_harness=$(cd "$(dirname "${BASH_SOURCE:-$0}")" && pwd)
 qv_wine_run="$qv_harness/wine-run"
 qv_wineserver="$qv_harness/wineserver-run"
 # What both programs say: the device took the whole image; the transfer
-# failed, with its hint; no device answered on the port.
+# failed, with its hint; no device answered on the port. The window says it
+# in Russian, the flasher in the user's language: in English too.
 QV_UPDATED_TEXT="ПО успешно обновлено!"
 QV_FAILED_TEXT="Ошибка при передаче данных!"
 QV_CHECK_TEXT="Проверьте все соединения и попробуйте ещё раз."
 QV_NOT_FOUND_TEXT="На этом порту устройств не найдено."
+QV_UPDATED_TEXT_EN="Firmware updated successfully!"
+QV_FAILED_TEXT_EN="Data transfer error!"
+QV_NOT_FOUND_TEXT_EN="No devices found on this port."
 
 # Ends a process, politely first; nothing when the pid is empty.
 qv_stop_pid() {
@@ -47,7 +51,7 @@ qv_start_emulator() {
 }
 
 # qv_check_flash OUTPUT STATUS WANT_EXIT WANT_TEXT [IMAGE RECEIVED DEVICE_STATUS]:
-# the checks of every flash run: the exit status, WANT_TEXT in the
+# the checks of every flash run: the exit status, WANT_TEXT (each line of it) in the
 # flasher's OUTPUT (a file; - for no text), no success said for a failure
 # and no failure for a success, and where IMAGE is given (not empty) the
 # device's RECEIVED bytes equal to it and its exit status 0 (the whole image
@@ -55,11 +59,15 @@ qv_start_emulator() {
 qv_check_flash() {
   qv_bad=0
   [ "$2" = "$3" ] || { echo "FAIL: exit status $2, expected $3"; qv_bad=1; }
-  [ "$4" = - ] || grep -qF -- "$4" "$1" || { echo "FAIL: no '$4' in the output"; qv_bad=1; }
-  if [ "$3" != 0 ] && grep -qF "$QV_UPDATED_TEXT" "$1"; then
+  if [ "$4" != - ]; then
+    while IFS= read -r qv_line; do
+      grep -qF -- "$qv_line" "$1" || { echo "FAIL: no '$qv_line' in the output"; qv_bad=1; }
+    done <<< "$4"
+  fi
+  if [ "$3" != 0 ] && grep -qF -e "$QV_UPDATED_TEXT" -e "$QV_UPDATED_TEXT_EN" "$1"; then
     echo "FAIL: success reported for a failure"; qv_bad=1
   fi
-  if [ "$3" = 0 ] && grep -qF "$QV_FAILED_TEXT" "$1"; then
+  if [ "$3" = 0 ] && grep -qF -e "$QV_FAILED_TEXT" -e "$QV_FAILED_TEXT_EN" "$1"; then
     echo "FAIL: failure reported for a success"; qv_bad=1
   fi
   if [ -n "${5:-}" ]; then

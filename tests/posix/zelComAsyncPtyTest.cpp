@@ -134,7 +134,7 @@ TEST_F(ComAsyncPty, CloseWhileTheReaderWaits) {
 TEST_F(ComAsyncPty, WaitBegunAfterTheMaskWentToZeroReturns) {
     // A close can set the mask to 0 between two waits of the reader thread;
     // the wait that begins afterwards must not wait for ever.
-    std::string failure;
+    TMessage failure;
     auto port =
         platform::SystemSerialBackend().CreatePort(std::string(platform::DevicePathPrefix) + name, true, failure);
     ASSERT_TRUE(port);

@@ -75,7 +75,7 @@ TEST_F(ComAsync, RefusedNamesFailBeforeAnythingIsCreated) {
         EXPECT_TRUE(fake.Calls().empty()) << name;
         EXPECT_FALSE(c.Opened()) << name;
         EXPECT_EQ(c.PortName(), name);
-        EXPECT_EQ(c.OpenFailure(), "\"" + name + "\" is not a port name of COM1 to COM255");
+        EXPECT_EQ(c.OpenFailure().English, "\"" + name + "\" is not a port name of COM1 to COM255");
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(ComAsync, RefusedDeviceSettingsCloseThePortAndFailTheOpen) {
         e.doOpen(d, 0);
         EXPECT_EQ(log.Entries(), Concat(Concat({"onBeforeOpen"}, CloseEvents), {"onOpen 0"})) << c.what;
         EXPECT_FALSE(e.Opened()) << c.what;
-        EXPECT_EQ(e.OpenFailure(), c.failure);
+        EXPECT_EQ(e.OpenFailure().English, c.failure);
         EXPECT_FALSE(e.ReaderRunning()) << c.what;
         ASSERT_TRUE(own.LastPort()) << c.what;
         EXPECT_TRUE(own.LastPort()->Closed()) << c.what;
