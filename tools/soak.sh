@@ -11,6 +11,8 @@
 # test image serves most runs; every FULL_EVERY-th run (50) sends the whole
 # image and checks it byte for byte. Figures go to BUILD_DIR/soak/report.txt.
 set -u
+# The flasher's English: the checks below read its texts.
+export LC_ALL=C.UTF-8
 build="$1" runs="${2:-200}" seed="${3:-$(date +%s)}"
 bin="$build/bin"
 full_every="${FULL_EVERY:-50}"

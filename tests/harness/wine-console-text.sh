@@ -1,6 +1,8 @@
 #!/bin/bash
-# The flasher's texts under Wine: in a console (a pseudo-terminal) they read
-# as Russian whatever the console's code page; into a pipe they are UTF-8.
+# The flasher's texts under Wine: in the language of the user's interface
+# (Wine takes it from LANG), Russian or English; in a console (a
+# pseudo-terminal) they read as Russian whatever the console's code page;
+# into a pipe they are UTF-8.
 # Its port list through the device manager: every line a COM name first,
 # and the JSON with every key (Wine reports no USB facts). The port is given as \\.\COM250, which is no port here.
 #   wine-console-text.sh FLASHER_EXE
@@ -19,7 +21,11 @@ status=$?
 tr -d '\r' < "$out.raw" > "$out"
 [ $status = 3 ] || { echo "FAIL: pipe: exit $status, expected 3 (port unavailable)"; fail=1; }
 grep -qxF "$said" "$out" || { echo "FAIL: pipe: no UTF-8 '$said'"; cat "$out"; fail=1; }
-grep -qF "COM250 could not be opened" "$out" || { echo "FAIL: pipe: \\\\.\\COM250 was not taken for COM250"; fail=1; }
+grep -qF "Подробно: COM250 не удалось открыть" "$out" || { echo "FAIL: pipe: \\\\.\\COM250 was not taken for COM250"; fail=1; }
+
+QV_WINE_LANG=en_US.UTF-8 "$here/wine-run" "$1" --probe-timeout 0.3 COM250 2>&1 | tr -d '\r' > "$out"
+grep -qxF "The port could not be opened." "$out" && grep -qF "Detail: COM250 could not be opened" "$out" ||
+  { echo "FAIL: an English interface does not get English"; cat "$out"; fail=1; }
 
 script -qec "$here/wine-run cmd /c '$exe --probe-timeout 0.3 COM250:'" /dev/null |
   sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' | tr -d '\r' > "$out"

@@ -30,7 +30,8 @@ i=0
 while ! grep -q "MZK7" "$work/first.out" 2>/dev/null && [ $i -lt 600 ]; do sleep 0.1; i=$((i + 1)); done
 fail=0
 grep -q "MZK7" "$work/first.out" || { echo "FAIL: the first flasher found no device"; fail=1; }
-run_flasher --probe-timeout 1 COM9 > "$work/second.out" 2>&1
+# In English, as a user of an English interface reads it.
+QV_WINE_LANG=en_US.UTF-8 run_flasher --probe-timeout 1 COM9 > "$work/second.out" 2>&1
 second=$?
 tr -d '\r' < "$work/second.out"
 [ $second = 3 ] || { echo "FAIL: the second flasher ended $second, expected 3 (port unavailable)"; fail=1; }
