@@ -6,7 +6,7 @@
 # <win bin>/../screenshots/e2e-<case>-<phase>.png.
 #
 # usage: gui-e2e.sh CASE [WIN_BIN_DIR [HOST_TOOLS_DIR]]
-# cases: success late_failure no_device wrong_crc silence hangup close_during_upload info_box
+# cases: success keyboard labelled late_failure no_device wrong_crc silence hangup close_during_upload info_box
 # The prefix is QV_WINEPREFIX (build/wineprefix unless set); only its own
 # wineserver is ever stopped. Displays :80 to :89. The success case sends
 # the whole image unless QV_E2E_SHORT is set; the other cases use the
@@ -25,6 +25,7 @@ wine_run="$qv_wine_run"
 shots="$win_bin/../screenshots"
 # The programs of the tests carry the generated test image, and say so.
 caption="Quarnelvisk bootloader - ТЕСТОВЫЙ ОБРАЗ"
+version_label="ТЕСТОВЫЙ ОБРАЗ, НЕ ПРОШИВКА: не записывать в изделия"
 port=COM7
 
 program="$win_bin/quarnelvisk.exe"
@@ -40,6 +41,10 @@ expect_success=0
 case "$case_name" in
   success) device_flags=(--blocks 1016); expect_success=1
            if [ -n "${QV_E2E_SHORT:-}" ]; then program="$short_program"; device_flags=("${short[@]}"); fi ;;
+  # A release's program: its firmware file's label, a title without a mark.
+  labelled) program="$win_bin/labelled/quarnelvisk.exe"; device_flags=("${short[@]}"); expect_success=1
+            caption="Quarnelvisk bootloader"
+            version_label="Версия ПО для обновления:1.4 (MZK7/DPL7 с версией ПО 1.3 и ниже)" ;;
   # The short success by keyboard alone: the port name typed and Enter,
   # Enter on "Записать" and on "OK", each focused as its turn comes.
   keyboard) program="$short_program"; device_flags=("${short[@]}"); expect_success=1 ;;
@@ -51,7 +56,7 @@ case "$case_name" in
   hangup) program="$short_program"; device_flags=("${short[@]}" --hangup-after 3) ;;
   close_during_upload) device_flags=(--blocks 1016 --baud 38462) ;;
   info_box) ;;
-  *) echo "usage: $0 success|keyboard|late_failure|no_device|wrong_crc|silence|hangup|close_during_upload|info_box [WIN_BIN_DIR [HOST_TOOLS_DIR]]" >&2
+  *) echo "usage: $0 success|keyboard|labelled|late_failure|no_device|wrong_crc|silence|hangup|close_during_upload|info_box [WIN_BIN_DIR [HOST_TOOLS_DIR]]" >&2
      exit 2 ;;
 esac
 
@@ -238,9 +243,9 @@ open_and_pick() {
     *) fail "the port list at first sight is \"$(field "$combo" 7)\", without $port" ;;
   esac
   phase_check start "list 11 write 10 ok 0? form 11"
-  # The version label names what the program carries: the test image.
-  printf '%s\n' "$listing" | awk -F'\t' 'index($6, "ТЕСТОВЫЙ ОБРАЗ, НЕ ПРОШИВКА") && $2 == 1 { f = 1 } END { exit !f }' ||
-    fail "the version label does not say that the program carries the test image"
+  # The version label names what the program carries.
+  printf '%s\n' "$listing" | awk -F'\t' -v t="$version_label" 'tolower($1) == "static" && $6 == t && $2 == 1 { f = 1 } END { exit !f }' ||
+    fail "the version label is not \"$version_label\""
   find_xwin || exit 1
 
   if [ "$case_name" = keyboard ]; then
@@ -434,7 +439,8 @@ case_outcome() {
   if [ $expect_success = 1 ]; then
     [ "$device_rc" = 0 ] || fail "the emulator did not get the whole image and PUSK (status $device_rc)"
     local image="$win_bin/../generated/stream0.bin"
-    [ "$program" = "$short_program" ] && image="$win_bin/../generated/stream0-short.bin"
+    # The programs with the short image face an emulator with as short an area.
+    case " ${device_flags[*]} " in *" ${short[*]} "*) image="$win_bin/../generated/stream0-short.bin" ;; esac
     cmp -s "$work/received.bin" "$image" || fail "what the emulator received differs from the program's image"
   fi
 }
