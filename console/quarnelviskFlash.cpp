@@ -150,7 +150,8 @@ std::vector<TWord> Words(int argc, char** argv) {
 void SpeakUsersLanguage() {
     std::string name = "MESSAGES_";
     for (const char c : platform::UserLanguage()) name += char(std::toupper(static_cast<unsigned char>(c)));
-    if (auto catalog = platform::FindModuleResource(name, platform::ResourceTypeStream)) UseCatalog(std::move(*catalog));
+    if (auto catalog = platform::FindModuleResource(name, platform::ResourceTypeStream))
+        UseCatalog(std::move(*catalog));
 }
 
 }  // namespace
@@ -184,7 +185,8 @@ int main(int argc, char** argv) {
         };
         const bool takesValue = a == "--probe-timeout" || a == "--json" || a == "--image" || a == "--image-format" ||
                                 a == "--base" || a == "--trace" || a == "--station-id";
-        if (!takesValue && i + 1 < words.size() && words[i + 1].Attached) return UsageError(Fill(Tr("{1} takes no value"), {a}));
+        if (!takesValue && i + 1 < words.size() && words[i + 1].Attached)
+            return UsageError(Fill(Tr("{1} takes no value"), {a}));
         if (a == "--help" || a == "-h" || a == "/?") {
             platform::WriteOutput(UsageText());
             return 0;

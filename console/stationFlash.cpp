@@ -76,8 +76,8 @@ void ServePort(const TFlashRequest& request, const std::string& name, TCounts& c
         char seconds[32];
         std::snprintf(seconds, sizeof(seconds), "%.1f", r.Seconds);
         say(Fill(Tr("unit {1}: {2} {3}, {4}, {5} s"),
-                 {std::to_string(++served), cp1251::ToUtf8Visible(r.DeviceName),
-                  cp1251::ToUtf8Visible(r.DeviceVersion), OutcomeSaid(r.Exit), seconds}) +
+                 {std::to_string(++served), cp1251::ToUtf8Visible(r.DeviceName), cp1251::ToUtf8Visible(r.DeviceVersion),
+                  OutcomeSaid(r.Exit), seconds}) +
             "\n");
         // The unit stays until it is taken off the line (the port goes, or
         // nothing answers as the bootloader: its new firmware runs). One
@@ -99,8 +99,8 @@ int RunStation(const TFlashRequest& request, const std::vector<std::string>& por
         names.push_back(SchemePortName(port));
         if (names.back().empty()) return FlashUsageError;
     }
-    platform::WriteOutput(Fill(Tr("Station: waiting for units; ports: {1}. Ctrl-C ends."), {std::to_string(ports.size())}) +
-                          "\n");
+    platform::WriteOutput(
+        Fill(Tr("Station: waiting for units; ports: {1}. Ctrl-C ends."), {std::to_string(ports.size())}) + "\n");
     TCounts counts;
     ServeConcurrently(ports.size(), [&](size_t i) {
         TFlashRequest one = request;
@@ -110,11 +110,12 @@ int RunStation(const TFlashRequest& request, const std::vector<std::string>& por
     });
     const int passed = counts.passed, failed = counts.failed, interrupted = counts.interrupted;
     const int units = passed + failed + interrupted;
-    const std::string tally = interrupted ? Fill(Tr("Station: units {1}, passed {2}, failed {3}, interrupted {4}."),
-                                                 {std::to_string(units), std::to_string(passed),
-                                                  std::to_string(failed), std::to_string(interrupted)})
-                                          : Fill(Tr("Station: units {1}, passed {2}, failed {3}."),
-                                                 {std::to_string(units), std::to_string(passed), std::to_string(failed)});
+    const std::string tally =
+        interrupted
+            ? Fill(Tr("Station: units {1}, passed {2}, failed {3}, interrupted {4}."),
+                   {std::to_string(units), std::to_string(passed), std::to_string(failed), std::to_string(interrupted)})
+            : Fill(Tr("Station: units {1}, passed {2}, failed {3}."),
+                   {std::to_string(units), std::to_string(passed), std::to_string(failed)});
     platform::WriteOutput(tally + "\n");
     if (interrupted) return FlashInterrupted;
     return failed > 0 ? FlashFailed : FlashSucceeded;

@@ -120,9 +120,8 @@ bool TUnitRecordFile::Write(const TUnitRecord& r) {
     if (!written) {
         failed_ = true;
         const int error = errno;
-        std::string what =
-            Fill(Tr("quarnelvisk-flash: the record of {1} could not be written to {2}"),
-                 {r.Port, path_ == "-" ? Tr("the standard output") : path_});
+        std::string what = Fill(Tr("quarnelvisk-flash: the record of {1} could not be written to {2}"),
+                                {r.Port, path_ == "-" ? Tr("the standard output") : path_});
         if (error != 0) what += std::string(": ") + std::strerror(error);
         platform::WriteError(what + "\n");
     }

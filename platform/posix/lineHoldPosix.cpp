@@ -85,12 +85,14 @@ TMessage DeniedText(const std::string& device) {
     const std::string owner = UserName(st.st_uid) + ":" + groupName + " " + mode;
     const bool groupMayUse = (st.st_mode & (S_IRGRP | S_IWGRP)) == (S_IRGRP | S_IWGRP) && st.st_gid != 0;
     if (groupMayUse)
-        return Text("permission denied: the device is {1} (add the user to the group {2}: sudo adduser $USER {2}, "
-                    "then log in again)",
-                    {owner, groupName});
-    return Text("permission denied: the device is {1} (no group may use it: a udev rule must give it to one, such "
-                "as dialout with MODE 0660, or the program must run as its owner)",
-                {owner});
+        return Text(
+            "permission denied: the device is {1} (add the user to the group {2}: sudo adduser $USER {2}, "
+            "then log in again)",
+            {owner, groupName});
+    return Text(
+        "permission denied: the device is {1} (no group may use it: a udev rule must give it to one, such "
+        "as dialout with MODE 0660, or the program must run as its owner)",
+        {owner});
 }
 
 }  // namespace

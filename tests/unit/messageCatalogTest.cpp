@@ -97,7 +97,8 @@ TEST(MessageCatalog, WindowTextsInBothLanguages) {
 // The record keeps the English of a text whose parts are translated too.
 TEST(MessageCatalog, TextKeepsEnglishBesideTheTranslation) {
     TCatalogInUse russian(RussianCatalog());
-    const TMessage detail = Text("{1} could not be opened: {2}", {std::string("COM9"), Text("another program holds it")});
+    const TMessage detail =
+        Text("{1} could not be opened: {2}", {std::string("COM9"), Text("another program holds it")});
     EXPECT_EQ(detail.English, "COM9 could not be opened: another program holds it");
     EXPECT_EQ(detail.Said, "COM9 не удалось открыть: его занимает другая программа");
     EXPECT_EQ(Fill("{2}-{1}-{3}-{x}", {"a", "b"}), "b-a-{3}-{x}");
@@ -116,8 +117,8 @@ TEST(MessageCatalog, BrokenCatalogsLeaveEnglish) {
 
 TEST(UserLanguage, LanguageOfLocaleNames) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"ru_RU.UTF-8", "ru"}, {"ru", "ru"}, {"en_US.UTF-8", "en"}, {"de_DE@euro", "de"},
-        {"C", "en"},           {"POSIX", "en"}, {"C.UTF-8", "en"},   {"", "en"},
+        {"ru_RU.UTF-8", "ru"}, {"ru", "ru"},    {"en_US.UTF-8", "en"}, {"de_DE@euro", "de"},
+        {"C", "en"},           {"POSIX", "en"}, {"C.UTF-8", "en"},     {"", "en"},
     };
     for (const auto& [locale, language] : cases) EXPECT_EQ(platform::LanguageOfLocale(locale), language) << locale;
 }
