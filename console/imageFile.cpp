@@ -1,6 +1,7 @@
 #include "imageFile.h"
 
 #include "base/bootloaderProtocol.h"
+#include "base/messageCatalog.h"
 #include "base/modbusCrc.h"
 #include "image/sha256.h"
 #include "platform/resources.h"
@@ -8,7 +9,7 @@
 TFirmwareImage LoadImageFile(TImageRequest request) {
     request.AreaBytes = protocol::ImageBytes;
     if (!request.Base) request.Base = BuiltInImageBase();
-    request.BaseHint = "--base ADDRESS";
+    request.BaseHint = Tr("--base ADDRESS");
     return LoadFirmwareImage(request);
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/asciiText.h"
 #include "base/hexText.h"
+#include "base/messageCatalog.h"
 
 namespace {
 
@@ -16,11 +17,13 @@ bool IsPortIdentity(std::string_view port) { return port.rfind("usb:", 0) == 0 |
 
 std::string IdentityFault(const std::string& pattern) {
     if (pattern.rfind("usb-path:", 0) == 0)
-        return pattern.size() > 9 ? "" : "'" + pattern + "' names no socket: usb-path:LOCATION, such as usb-path:1-2";
+        return pattern.size() > 9
+                   ? ""
+                   : Fill(Tr("'{1}' names no socket: usb-path:LOCATION, such as usb-path:1-2"), {pattern});
     const std::vector<std::string_view> f = SplitFields(std::string_view(pattern).substr(4), ':');
     if (f.size() < 2 || f.size() > 3 || !IsHexDigits(f[0], 4) || !IsHexDigits(f[1], 4) ||
         (f.size() == 3 && f[2].empty()))
-        return "'" + pattern + "' is not usb:VID:PID or usb:VID:PID:SERIAL (four hexadecimal digits each)";
+        return Fill(Tr("'{1}' is not usb:VID:PID or usb:VID:PID:SERIAL (four hexadecimal digits each)"), {pattern});
     return "";
 }
 
@@ -46,12 +49,20 @@ bool ResolvePortIdentity(const std::string& pattern, const std::vector<platform:
         found = *matches[0];
         return true;
     }
-    const std::string candidates = IdentityCandidates(devices);
-    failure =
-        (matches.empty() ? "no serial adapter is " : std::to_string(matches.size()) + " adapters are ") + pattern +
-        (matches.empty() ? "" : ": name one") +
-        (candidates.empty() ? "; no USB serial adapter is plugged in" : "; the adapters plugged in:\n" + candidates);
-    while (!failure.empty() && failure.back() == '\n') failure.pop_back();
+    std::string candidates = IdentityCandidates(devices);
+    while (!candidates.empty() && candidates.back() == '\n') candidates.pop_back();
+    // A station says what comes before the first ';' at every probe: the
+    // list of adapters is for the one refusal on the command line.
+    const std::string count = std::to_string(matches.size());
+    if (matches.empty())
+        failure = candidates.empty()
+                      ? Fill(Tr("no serial adapter is {1}; no USB serial adapter is plugged in"), {pattern})
+                      : Fill(Tr("no serial adapter is {1}; the adapters plugged in:\n{2}"), {pattern, candidates});
+    else
+        failure = candidates.empty() ? Fill(Tr("{1} adapters are {2}: name one; no USB serial adapter is plugged in"),
+                                            {count, pattern})
+                                     : Fill(Tr("{1} adapters are {2}: name one; the adapters plugged in:\n{3}"),
+                                            {count, pattern, candidates});
     return false;
 }
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "base/messageCatalog.h"
+
 namespace {
 constexpr uint32_t LoadSegment = 1;         // PT_LOAD
 constexpr uint16_t ExtendedCount = 0xFFFF;  // PN_XNUM: the count is in section header 0
@@ -50,29 +52,32 @@ TImageFault WholeFile(std::string what) { return {"", {}, std::move(what)}; }
 TImageFault ReadElfImage(std::string_view file, TImageSpans& spans) {
     constexpr char magic[] = {'\x7F', 'E', 'L', 'F'};
     if (file.substr(0, 4) != std::string_view(magic, 4).substr(0, file.size()))
-        return WholeFile("not an ELF file: it does not start with 0x7F 'E' 'L' 'F'");
-    if (file.size() < 16) return WholeFile("the file is too short for an ELF header");
+        return WholeFile(Tr("not an ELF file: it does not start with 0x7F 'E' 'L' 'F'"));
+    if (file.size() < 16) return WholeFile(Tr("the file is too short for an ELF header"));
     const uint8_t elfClass = uint8_t(file[4]), encoding = uint8_t(file[5]);
-    if (elfClass != 1 && elfClass != 2) return WholeFile("unknown ELF class " + std::to_string(elfClass));
-    if (encoding != 1 && encoding != 2) return WholeFile("unknown ELF data encoding " + std::to_string(encoding));
+    if (elfClass != 1 && elfClass != 2) return WholeFile(Fill(Tr("unknown ELF class {1}"), {std::to_string(elfClass)}));
+    if (encoding != 1 && encoding != 2)
+        return WholeFile(Fill(Tr("unknown ELF data encoding {1}"), {std::to_string(encoding)}));
     const TElfLayout& layout = elfClass == 2 ? Elf64 : Elf32;
     const std::string name = elfClass == 2 ? "ELF64" : "ELF32";
-    if (file.size() < layout.HeaderSize) return WholeFile("the file is too short for an " + name + " header");
+    if (file.size() < layout.HeaderSize) return WholeFile(Fill(Tr("the file is too short for an {1} header"), {name}));
 
     const TElfReader elf(file, encoding == 2);
     const uint64_t tableOffset = elf.Field(layout.PhOff, layout.Word);
     const uint64_t entrySize = elf.Field(layout.PhEntSize, 2);
     const uint64_t count = elf.Field(layout.PhNum, 2);
-    if (count == ExtendedCount) return WholeFile("extended program header numbering (e_phnum 0xFFFF) is not supported");
+    if (count == ExtendedCount)
+        return WholeFile(Tr("extended program header numbering (e_phnum 0xFFFF) is not supported"));
     if (count == 0) return {};
     if (entrySize < layout.EntrySize)
-        return WholeFile("program header entries of " + std::to_string(entrySize) + " bytes are smaller than the " +
-                         std::to_string(layout.EntrySize) + " of an " + name + " program header");
+        return WholeFile(
+            Fill(Tr("program header entries of {1} bytes are smaller than the {2} of an {3} program header"),
+                 {std::to_string(entrySize), std::to_string(layout.EntrySize), name}));
     // Both below 2^16, so the product cannot overflow.
     if (!elf.Holds(tableOffset, count * entrySize))
-        return WholeFile("the program header table (" + std::to_string(count) + " entries at offset " +
-                         std::to_string(tableOffset) + ") lies outside the file of " + std::to_string(file.size()) +
-                         " bytes");
+        return WholeFile(
+            Fill(Tr("the program header table ({1} entries at offset {2}) lies outside the file of {3} bytes"),
+                 {std::to_string(count), std::to_string(tableOffset), std::to_string(file.size())}));
 
     const uint64_t top = elfClass == 2 ? std::numeric_limits<uint64_t>::max() : 0xFFFFFFFFu;
     // Program headers may name the same file bytes many times over: what they
@@ -86,20 +91,21 @@ TImageFault ReadElfImage(std::string_view file, TImageSpans& spans) {
         if (elf.Field(entry + layout.Type, 4) != LoadSegment || fileSize == 0) continue;
         const uint64_t offset = elf.Field(entry + layout.Offset, layout.Word);
         const uint64_t address = elf.Field(entry + layout.PAddr, layout.Word);
-        const std::string where = "segment " + std::to_string(index);
+        const std::string where = Fill(Tr("segment {1}"), {std::to_string(index)});
         if (!elf.Holds(offset, fileSize))
             return {where, address,
-                    "its " + std::to_string(fileSize) + " bytes at offset " + std::to_string(offset) +
-                        " lie outside the file of " + std::to_string(file.size()) + " bytes"};
+                    Fill(Tr("its {1} bytes at offset {2} lie outside the file of {3} bytes"),
+                         {std::to_string(fileSize), std::to_string(offset), std::to_string(file.size())})};
         // For ELF64 the end itself must fit in 64 bits, as spans keep it.
         const bool wraps = elfClass == 2 ? fileSize > top - address : fileSize - 1 > top - address;
         if (wraps)
             return {where, address,
-                    "its " + std::to_string(fileSize) + " bytes run past the top of the " +
-                        (elfClass == 2 ? "64" : "32") + "-bit address space"};
+                    Fill(Tr("its {1} bytes run past the top of the {2}-bit address space"),
+                         {std::to_string(fileSize), elfClass == 2 ? "64" : "32"})};
         loadable += fileSize;
         if (loadable > mostLoadable)
-            return {where, address, "the loadable segments up to this one hold over 256 MiB: no image is that large"};
+            return {where, address,
+                    Tr("the loadable segments up to this one hold over 256 MiB: no image is that large")};
         spans.Add(address, std::string(file.substr(size_t(offset), size_t(fileSize))), where);
     }
     return {};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sys/stat.h>
 
+#include "base/messageCatalog.h"
 #include "base/modbusCrc.h"
 #include "elfImage.h"
 #include "imageSpans.h"
@@ -41,20 +42,22 @@ bool IsText(std::string_view content) {
 }
 
 std::string FaultText(const std::string& path, const TImageFault& fault) {
-    std::string text = path;
-    if (!fault.Where.empty()) text += " " + fault.Where;
-    if (fault.Address) text += (fault.Where.empty() ? " at address " : ", address ") + AddressText(*fault.Address);
-    return text + ": " + fault.What;
+    if (fault.Address) {
+        const std::string address = AddressText(*fault.Address);
+        if (fault.Where.empty()) return Fill(Tr("{1} at address {2}: {3}"), {path, address, fault.What});
+        return Fill(Tr("{1} {2}, address {3}: {4}"), {path, fault.Where, address, fault.What});
+    }
+    if (fault.Where.empty()) return Fill(Tr("{1}: {2}"), {path, fault.What});
+    return Fill(Tr("{1} {2}: {3}"), {path, fault.Where, fault.What});
 }
 
 // The raw file as it always was taken: from its start, padded.
 void PlaceRaw(const TImageRequest& request, std::string content, TFirmwareImage& image) {
     if (content.empty()) {
-        image.Failure = "the image " + request.Path + " is empty";
+        image.Failure = Fill(Tr("the image {1} is empty"), {request.Path});
     } else if (content.size() > request.AreaBytes) {
-        image.Failure = "the image " + request.Path + " is " + std::to_string(content.size()) +
-                        " bytes; the exchange sends at most " + std::to_string(request.AreaBytes) +
-                        " (1016 blocks of 256)";
+        image.Failure = Fill(Tr("the image {1} is {2} bytes; the exchange sends at most {3} (1016 blocks of 256)"),
+                             {request.Path, std::to_string(content.size()), std::to_string(request.AreaBytes)});
     }
     if (!image.Failure.empty()) return;
     image.GivenBytes = content.size();
@@ -66,14 +69,15 @@ void PlaceRaw(const TImageRequest& request, std::string content, TFirmwareImage&
 void PlaceSpans(const TImageRequest& request, const std::vector<TImageSpan>& spans, TFirmwareImage& image) {
     const uint64_t lowest = spans.front().Address;
     if (!request.Base) {
-        image.Failure = request.Path + ": " + std::string(FormatName(image.Format)) +
-                        " places its bytes by address, the lowest at " + AddressText(lowest) +
-                        "; say where the image area begins (" + request.BaseHint + ")";
+        image.Failure =
+            Fill(Tr("{1}: {2} places its bytes by address, the lowest at {3}; say where the image area begins ({4})"),
+                 {request.Path, FormatName(image.Format), AddressText(lowest), request.BaseHint});
         return;
     }
     const uint64_t base = *request.Base;
     if (base > UINT64_MAX - request.AreaBytes) {
-        image.Failure = "the image area cannot begin at " + AddressText(base) + ": it would end past the top of memory";
+        image.Failure =
+            Fill(Tr("the image area cannot begin at {1}: it would end past the top of memory"), {AddressText(base)});
         return;
     }
     const uint64_t end = base + request.AreaBytes;
@@ -85,8 +89,8 @@ void PlaceSpans(const TImageRequest& request, const std::vector<TImageSpan>& spa
             const uint64_t outside = span.Address < base ? span.Address : std::max(span.Address, end);
             image.Failure = FaultText(
                 request.Path, {span.Where, outside,
-                               "data outside the image area " + AddressText(base) + "-" + AddressText(end - 1) + " (" +
-                                   std::to_string(request.AreaBytes) + " bytes from the base)"});
+                               Fill(Tr("data outside the image area {1}-{2} ({3} bytes from the base)"),
+                                    {AddressText(base), AddressText(end - 1), std::to_string(request.AreaBytes)})});
             image.Bytes.clear();
             return;
         }
@@ -103,33 +107,33 @@ TFirmwareImage LoadFirmwareImage(const TImageRequest& request) {
     const std::string& path = request.Path;
     struct stat info {};
     if (stat(path.c_str(), &info) != 0) {
-        image.Failure = "cannot read the image " + path + ": " + std::strerror(errno);
+        image.Failure = Fill(Tr("cannot read the image {1}: {2}"), {path, std::strerror(errno)});
         return image;
     }
     if (!S_ISREG(info.st_mode)) {
-        image.Failure = "the image " + path + " is not a file";
+        image.Failure = Fill(Tr("the image {1} is not a file"), {path});
         return image;
     }
     if (uint64_t(info.st_size) > LargestFile) {
-        image.Failure = "the image " + path + " is " + std::to_string(info.st_size) + " bytes; no image file is over " +
-                        std::to_string(LargestFile >> 20) + " MiB";
+        image.Failure = Fill(Tr("the image {1} is {2} bytes; no image file is over {3} MiB"),
+                             {path, std::to_string(info.st_size), std::to_string(LargestFile >> 20)});
         return image;
     }
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        image.Failure = "cannot read the image " + path + ": " + std::strerror(errno);
+        image.Failure = Fill(Tr("cannot read the image {1}: {2}"), {path, std::strerror(errno)});
         return image;
     }
     // One byte past its size is enough to know a file grew meanwhile.
     std::string content(size_t(info.st_size) + 1, '\0');
     file.read(content.data(), std::streamsize(content.size()));
     if (file.bad()) {
-        image.Failure = "cannot read the image " + path;
+        image.Failure = Fill(Tr("cannot read the image {1}"), {path});
         return image;
     }
     content.resize(size_t(file.gcount()));
     if (content.size() > size_t(info.st_size)) {
-        image.Failure = "the image " + path + " grew while it was read";
+        image.Failure = Fill(Tr("the image {1} grew while it was read"), {path});
         return image;
     }
 
@@ -137,17 +141,20 @@ TFirmwareImage LoadFirmwareImage(const TImageRequest& request) {
     image.Format = request.Format.value_or(found);
     if (!request.Format && found == TImageFormat::Raw && !content.empty()) {
         if (const auto named = FormatOfName(path)) {
-            image.Failure = "the image " + path + " is named as " + std::string(FormatName(*named)) +
-                            " but does not hold it; to send its bytes as they are, say the format is raw";
+            image.Failure =
+                Fill(Tr("the image {1} is named as {2} but does not hold it; to send its bytes as they are, "
+                        "say the format is raw"),
+                     {path, FormatName(*named)});
             return image;
         }
         // Firmware has bytes no text has (a vector table's zeros, to begin
         // with): text is a listing, a HEX file with a line before its
         // records or a file saved by mistake, and never goes out raw.
         if (IsText(content)) {
-            image.Failure = "the image " + path +
-                            " is text, but no Intel HEX or S-record: their records begin the first line. To send its "
-                            "bytes as they are, say the format is raw";
+            image.Failure =
+                Fill(Tr("the image {1} is text, but no Intel HEX or S-record: their records begin the first "
+                        "line. To send its bytes as they are, say the format is raw"),
+                     {path});
             return image;
         }
     }
@@ -166,7 +173,7 @@ TFirmwareImage LoadFirmwareImage(const TImageRequest& request) {
         return image;
     }
     if (merged.empty()) {
-        image.Failure = "the image " + path + " gives no bytes: an empty image is not sent";
+        image.Failure = Fill(Tr("the image {1} gives no bytes: an empty image is not sent"), {path});
         return image;
     }
     PlaceSpans(request, merged, image);
@@ -205,20 +212,32 @@ std::optional<uint64_t> BuiltInImageBase() {
 }
 
 std::string DescribeImage(const std::string& path, const TFirmwareImage& image) {
-    std::string text = "Image: " + path + ", " + std::string(FormatName(image.Format)) + ", " +
-                       std::to_string(image.GivenBytes) + " bytes";
-    if (image.Format != TImageFormat::Raw) {
+    const std::string format = FormatName(image.Format), given = std::to_string(image.GivenBytes),
+                      area = std::to_string(image.Bytes.size());
+    const bool padded = image.GivenBytes < image.Bytes.size();
+    std::string text;
+    if (image.Format == TImageFormat::Raw) {
+        text = padded
+                   ? Fill(Tr("Image: {1}, {2}, {3} bytes, padded with 0xFF to {4} bytes."), {path, format, given, area})
+                   : Fill(Tr("Image: {1}, {2}, {3} bytes."), {path, format, given});
+    } else {
         constexpr size_t shown = 8;
-        text += " at ";
+        std::string spans;
         for (size_t i = 0; i < image.Ranges.size() && i < shown; ++i) {
             const TImageRange& r = image.Ranges[i];
-            text += (i ? ", " : "") + AddressText(r.Address) + "-" + AddressText(r.Address + r.Bytes - 1);
+            spans += (i ? ", " : "") + AddressText(r.Address) + "-" + AddressText(r.Address + r.Bytes - 1);
         }
-        if (image.Ranges.size() > shown) text += " and " + std::to_string(image.Ranges.size() - shown) + " more spans";
+        if (image.Ranges.size() > shown)
+            spans = Fill(Tr("{1} and {2} more spans"), {spans, std::to_string(image.Ranges.size() - shown)});
+        const std::string base = AddressText(image.Base);
+        text = padded ? Fill(Tr("Image: {1}, {2}, {3} bytes at {4}, padded with 0xFF to {5} bytes, the image area "
+                                "from {6}."),
+                             {path, format, given, spans, area, base})
+                      : Fill(Tr("Image: {1}, {2}, {3} bytes at {4}, the image area from {5}."),
+                             {path, format, given, spans, base});
     }
-    if (image.GivenBytes < image.Bytes.size())
-        text += ", padded with 0xFF to " + std::to_string(image.Bytes.size()) + " bytes";
-    if (image.Format != TImageFormat::Raw) text += ", the image area from " + AddressText(image.Base);
-    return text + ".\nImage: CRC-16/MODBUS " + CrcText(ModbusCrc(image.Bytes)) + ", SHA-256 " + Sha256Hex(image.Bytes) +
-           ".\n";
+    return text + "\n" +
+           Fill(Tr("Image: CRC-16/MODBUS {1}, SHA-256 {2}."),
+                {CrcText(ModbusCrc(image.Bytes)), Sha256Hex(image.Bytes)}) +
+           "\n";
 }

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <string>
 
+#include "base/messageCatalog.h"
+
 namespace {
 
 struct TFormatWords {
@@ -10,17 +12,17 @@ struct TFormatWords {
     std::string_view Name, Key;
 };
 constexpr TFormatWords Formats[] = {
-    {TImageFormat::Raw, "raw binary", "raw"},
-    {TImageFormat::IntelHex, "Intel HEX", "hex"},
-    {TImageFormat::SRecord, "Motorola S-record", "srec"},
-    {TImageFormat::Elf, "ELF", "elf"},
+    {TImageFormat::Raw, TrLater("raw binary"), "raw"},
+    {TImageFormat::IntelHex, TrLater("Intel HEX"), "hex"},
+    {TImageFormat::SRecord, TrLater("Motorola S-record"), "srec"},
+    {TImageFormat::Elf, TrLater("ELF"), "elf"},
 };
 
 bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 }  // namespace
 
-std::string_view FormatName(TImageFormat format) { return Formats[int(format)].Name; }
+std::string FormatName(TImageFormat format) { return Tr(Formats[int(format)].Name); }
 std::string_view FormatKey(TImageFormat format) { return Formats[int(format)].Key; }
 
 std::optional<TImageFormat> FormatOfKey(std::string_view key) {

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 enum class TImageFormat { Raw, IntelHex, SRecord, Elf };
 
-// "raw binary", "Intel HEX", "Motorola S-record", "ELF".
-std::string_view FormatName(TImageFormat format);
+// "raw binary", "Intel HEX", "Motorola S-record", "ELF", in the user's
+// language.
+std::string FormatName(TImageFormat format);
 // The word that forces a format: raw, hex, srec, elf.
 std::string_view FormatKey(TImageFormat format);
 std::optional<TImageFormat> FormatOfKey(std::string_view key);

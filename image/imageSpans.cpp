@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/messageCatalog.h"
+
 std::string AddressText(uint64_t address) {
     char text[24];
     if (address <= 0xFFFFFFFFu)
@@ -52,14 +54,14 @@ TImageFault TImageSpans::Merge(std::vector<TImageSpan>& merged) const {
             if (last.Bytes[offset + i] == span->Bytes[i]) continue;
             const uint64_t address = span->Address + i;
             // The earlier giver of that byte, for the message.
-            std::string first = "another record";
+            std::string first = Tr("another record");
             for (const TImageSpan* other : order) {
                 if (other == span) break;
                 if (other->Address <= address && address < other->End()) first = other->Where;
             }
-            return {
-                span->Where, address,
-                "gives " + ByteText(span->Bytes[i]) + " where " + first + " gave " + ByteText(last.Bytes[offset + i])};
+            return {span->Where, address,
+                    Fill(Tr("gives {1} where {2} gave {3}"),
+                         {ByteText(span->Bytes[i]), first, ByteText(last.Bytes[offset + i])})};
         }
         if (span->End() > last.End()) last.Bytes.append(span->Bytes, size_t(shared), std::string::npos);
     }

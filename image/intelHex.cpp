@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/hexText.h"
+#include "base/messageCatalog.h"
 #include "recordText.h"
 
 namespace {
@@ -32,16 +33,16 @@ TImageFault ReadIntelHex(std::string_view text, TImageSpans& spans) {
     while (lines.Next(line)) {
         if (line.empty()) continue;
         const std::string where = lines.Where();
-        if (ended) return {where, {}, "a record after the end-of-file record"};
-        if (line[0] != ':') return {where, {}, "not an Intel HEX record: it does not begin with ':'"};
+        if (ended) return {where, {}, Tr("a record after the end-of-file record")};
+        if (line[0] != ':') return {where, {}, Tr("not an Intel HEX record: it does not begin with ':'")};
         if (std::string bad = DecodeHexPairs(line.substr(1), bytes); !bad.empty()) return {where, {}, bad};
-        if (bytes.size() < 5) return {where, {}, "a record too short for its length, address, type and checksum"};
+        if (bytes.size() < 5) return {where, {}, Tr("a record too short for its length, address, type and checksum")};
         const size_t length = uint8_t(bytes[0]);
         if (bytes.size() != length + 5)
             return {where,
                     {},
-                    "the length byte says " + std::to_string(length) + " data bytes, the record holds " +
-                        std::to_string(bytes.size() - 5)};
+                    Fill(Tr("the length byte says {1} data bytes, the record holds {2}"),
+                         {std::to_string(length), std::to_string(bytes.size() - 5)})};
         const uint16_t offset = uint16_t(BigEndianValue(std::string_view(bytes).substr(1, 2)));
         const uint8_t type = uint8_t(bytes[3]);
         // Where a data record's first byte goes, for the messages.
@@ -51,15 +52,16 @@ TImageFault ReadIntelHex(std::string_view text, TImageSpans& spans) {
         for (size_t i = 0; i + 1 < bytes.size(); ++i) sum = uint8_t(sum + uint8_t(bytes[i]));
         if (uint8_t(sum + uint8_t(bytes.back())) != 0)
             return {where, at,
-                    "the checksum is " + ByteText(bytes.back()) + ", the record's bytes need " +
-                        ByteText(char(uint8_t(-sum)))};
+                    Fill(Tr("the checksum is {1}, the record's bytes need {2}"),
+                         {ByteText(bytes.back()), ByteText(char(uint8_t(-sum)))})};
         const std::string_view data = std::string_view(bytes).substr(4, length);
+        // The type's name is looked up only when a record is refused.
         const auto needs = [&](size_t wanted, const char* name) -> TImageFault {
             if (length == wanted) return {};
             return {where,
                     {},
-                    std::string("a record of type ") + ByteText(char(type)) + " (" + name + ") carries " +
-                        std::to_string(wanted) + " bytes, this one " + std::to_string(length)};
+                    Fill(Tr("a record of type {1} ({2}) carries {3} bytes, this one {4}"),
+                         {ByteText(char(type)), Tr(name), std::to_string(wanted), std::to_string(length)})};
         };
         switch (type) {
             case Data:
@@ -71,29 +73,31 @@ TImageFault ReadIntelHex(std::string_view text, TImageSpans& spans) {
                 }
                 break;
             case EndOfFile:
-                if (TImageFault f = needs(0, "end of file")) return f;
+                if (TImageFault f = needs(0, TrLater("end of file"))) return f;
                 ended = true;
                 break;
             case SegmentAddress:
-                if (TImageFault f = needs(2, "extended segment address")) return f;
+                if (TImageFault f = needs(2, TrLater("extended segment address"))) return f;
                 segment = uint32_t(BigEndianValue(data)) << 4;
                 segmented = true;
                 break;
             case LinearAddress:
-                if (TImageFault f = needs(2, "extended linear address")) return f;
+                if (TImageFault f = needs(2, TrLater("extended linear address"))) return f;
                 upper = uint32_t(BigEndianValue(data)) << 16;
                 segmented = false;
                 break;
             case StartSegment:
-                if (TImageFault f = needs(4, "start segment address")) return f;
+                if (TImageFault f = needs(4, TrLater("start segment address"))) return f;
                 break;
             case StartLinear:
-                if (TImageFault f = needs(4, "start linear address")) return f;
+                if (TImageFault f = needs(4, TrLater("start linear address"))) return f;
                 break;
-            default: return {where, {}, "an unknown record type " + ByteText(char(type)) + " (Intel HEX has 00 to 05)"};
+            default:
+                return {
+                    where, {}, Fill(Tr("an unknown record type {1} (Intel HEX has 00 to 05)"), {ByteText(char(type))})};
         }
     }
-    if (!ended) return {{}, {}, "no end-of-file record (:00000001FF): the file may have been cut short"};
+    if (!ended) return {{}, {}, Tr("no end-of-file record (:00000001FF): the file may have been cut short")};
     return {};
 }
 

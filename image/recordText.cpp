@@ -1,5 +1,6 @@
 #include "recordText.h"
 
+#include "base/messageCatalog.h"
 #include "imageSpans.h"
 
 namespace {
@@ -32,17 +33,19 @@ bool TRecordLines::Next(std::string_view& line) {
     return true;
 }
 
+std::string TRecordLines::Where() const { return Fill(Tr("line {1}"), {std::to_string(number_)}); }
+
 std::string DecodeHexPairs(std::string_view digits, std::string& bytes) {
     bytes.clear();
-    if (digits.size() % 2 != 0) return "an odd number of hex digits";
+    if (digits.size() % 2 != 0) return Tr("an odd number of hex digits");
     bytes.reserve(digits.size() / 2);
     for (size_t i = 0; i < digits.size(); i += 2) {
         const int high = HexDigit(digits[i]), low = HexDigit(digits[i + 1]);
         if (high < 0 || low < 0) {
             const size_t bad = high < 0 ? i : i + 1;
             const unsigned char c = static_cast<unsigned char>(digits[bad]);
-            return c >= 0x20 && c < 0x7F ? "'" + std::string(1, char(c)) + "' where a hex digit belongs"
-                                         : "a byte " + ByteText(char(c)) + " where a hex digit belongs";
+            return c >= 0x20 && c < 0x7F ? Fill(Tr("'{1}' where a hex digit belongs"), {std::string(1, char(c))})
+                                         : Fill(Tr("a byte {1} where a hex digit belongs"), {ByteText(char(c))});
         }
         bytes += char(high * 16 + low);
     }

@@ -15,7 +15,8 @@ public:
     // False after the last line.
     bool Next(std::string_view& line);
     int Number() const { return number_; }
-    std::string Where() const { return "line " + std::to_string(number_); }
+    // "line 12", in the user's language.
+    std::string Where() const;
 
 private:
     std::string_view rest_;

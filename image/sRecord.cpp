@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/hexText.h"
+#include "base/messageCatalog.h"
 #include "recordText.h"
 
 namespace {
@@ -38,21 +39,21 @@ TImageFault ReadSRecord(std::string_view text, TImageSpans& spans) {
     while (lines.Next(line)) {
         if (line.empty()) continue;
         const std::string where = lines.Where();
-        if (ended) return {where, {}, "a record after the termination record"};
+        if (ended) return {where, {}, Tr("a record after the termination record")};
         if (line.size() < 2 || line[0] != 'S' || line[1] < '0' || line[1] > '9')
-            return {where, {}, "not an S-record: it does not begin with S and a digit"};
+            return {where, {}, Tr("not an S-record: it does not begin with S and a digit")};
         const int type = line[1] - '0';
         counted = false;
-        if (type == 4) return {where, {}, "an unknown record type S4 (reserved)"};
+        if (type == 4) return {where, {}, Tr("an unknown record type S4 (reserved)")};
         if (std::string bad = DecodeHexPairs(line.substr(2), bytes); !bad.empty()) return {where, {}, bad};
         const size_t width = AddressBytes[type];
-        if (bytes.size() < width + 2) return {where, {}, "a record too short for its count, address and checksum"};
+        if (bytes.size() < width + 2) return {where, {}, Tr("a record too short for its count, address and checksum")};
         const size_t count = uint8_t(bytes[0]);
         if (count != bytes.size() - 1)
             return {where,
                     {},
-                    "the count byte says " + std::to_string(count) + " bytes follow it, the record holds " +
-                        std::to_string(bytes.size() - 1)};
+                    Fill(Tr("the count byte says {1} bytes follow it, the record holds {2}"),
+                         {std::to_string(count), std::to_string(bytes.size() - 1)})};
         const unsigned long long address = BigEndianValue(std::string_view(bytes).substr(1, width));
         const std::string_view data = std::string_view(bytes).substr(1 + width, bytes.size() - width - 2);
         const bool isData = type >= 1 && type <= 3;
@@ -62,31 +63,31 @@ TImageFault ReadSRecord(std::string_view text, TImageSpans& spans) {
         for (size_t i = 0; i + 1 < bytes.size(); ++i) sum = uint8_t(sum + uint8_t(bytes[i]));
         if (uint8_t(~sum) != uint8_t(bytes.back()))
             return {where, at,
-                    "the checksum is " + ByteText(bytes.back()) + ", the record's bytes need " +
-                        ByteText(char(uint8_t(~sum)))};
+                    Fill(Tr("the checksum is {1}, the record's bytes need {2}"),
+                         {ByteText(bytes.back()), ByteText(char(uint8_t(~sum)))})};
         if (isData) {
             if (address + data.size() > 0x100000000ull)
-                return {where, at, "the record's bytes run past the top of the 32-bit address space"};
+                return {where, at, Tr("the record's bytes run past the top of the 32-bit address space")};
             spans.Add(address, std::string(data), where);
             ++dataRecords;
         } else if (type == 5 || type == 6) {
-            if (!data.empty()) return {where, {}, "a count record carries no data"};
+            if (!data.empty()) return {where, {}, Tr("a count record carries no data")};
             if (address != dataRecords)
                 return {where,
                         {},
-                        "the count record says " + std::to_string(address) + " data records, " +
-                            std::to_string(dataRecords) + " came before it"};
+                        Fill(Tr("the count record says {1} data records, {2} came before it"),
+                             {std::to_string(address), std::to_string(dataRecords)})};
             counted = true;
         } else if (type >= 7) {
-            if (!data.empty()) return {where, {}, "a termination record carries no data"};
+            if (!data.empty()) return {where, {}, Tr("a termination record carries no data")};
             ended = true;
         }
     }
     if (!ended && !counted)
-        return {
-            {},
-            {},
-            "no termination record (S7, S8 or S9) nor a count record (S5, S6) last: the file may have been cut short"};
+        return {{},
+                {},
+                Tr("no termination record (S7, S8 or S9) nor a count record (S5, S6) last: the file may have been cut "
+                   "short")};
     return {};
 }
 
