@@ -94,7 +94,8 @@ TMessage OpenFailure(DWORD error) {
 const char* LossOf(DWORD error) {
     switch (error) {
         case ERROR_DEVICE_REMOVED: return TrLater("the system removed the device (the adapter was unplugged)");
-        case ERROR_OPERATION_ABORTED: return TrLater("the driver called its transfers off (the adapter was unplugged?)");
+        case ERROR_OPERATION_ABORTED:
+            return TrLater("the driver called its transfers off (the adapter was unplugged?)");
         case ERROR_ACCESS_DENIED: return TrLater("the driver denied access to it (the adapter was unplugged?)");
         case ERROR_BAD_COMMAND: return TrLater("the driver no longer knows it (the adapter was unplugged?)");
         case ERROR_GEN_FAILURE: return TrLater("the device stopped working (the adapter was unplugged?)");
