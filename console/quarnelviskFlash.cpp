@@ -1,5 +1,6 @@
 // quarnelvisk-flash: brings a device's firmware up to date from the command
 // line, with the same element network as the window program.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "platform/serialPort.h"
 #include "platform/terminal.h"
 #include "platform/userLanguage.h"
+#include "console/flashCommandLine.h"
 #include "console/flashSession.h"
 #include "console/imageFile.h"
 #include "image/imageSpans.h"
@@ -27,59 +29,6 @@
 #include "console/unitRecord.h"
 
 namespace {
-
-const char* const Usage = TrLater(
-    "usage: quarnelvisk-flash [--probe-timeout SECONDS] [--image FILE [--image-format FORMAT] [--base ADDRESS]]\n"
-    "                         [--json FILE] [--trace PATH] [--no-low-latency]\n"
-    "                         [--station [--station-id NAME]] PORT [PORT...]\n"
-    "       quarnelvisk-flash --list [--json]\n"
-    "       quarnelvisk-flash --help | --version\n"
-    "Uploads the built-in firmware image to the device on PORT (a COM name such\n"
-    "as COM3, also \\\\.\\COM3 or COM3:, or on Linux a device path such as\n"
-    "/dev/ttyUSB0; or usb:VID:PID[:SERIAL], the adapter wherever it is plugged, or\n"
-    "usb-path:LOCATION, the USB socket, as --list shows them) at 38462 bit/s 8N1.\n"
-    "Several ports are flashed at once, each line prefixed with its port (on a\n"
-    "terminal a line per port), and a table of the outcomes ends the run.\n"
-    "It asks the device for its version (\"VERS\"), shows its name and firmware\n"
-    "version, sends the image in 1016 blocks of 256 bytes, each acknowledged with\n"
-    "the running CRC-16/MODBUS, then starts the new firmware (\"PUSK\").\n"
-    "  --list                 print the serial ports, one a line: the name, then the device;\n"
-    "                         for USB adapters also usb=VENDOR:PRODUCT serial=... usb-path=...\n"
-    "                         (the socket), on Linux by-id=... by-path=... too, and the product\n"
-    "                         (with --json one JSON object a line)\n"
-    "  --station              production line: wait for a unit on each port (probing every\n"
-    "                         second, also ports that do not exist yet), flash it, wait until\n"
-    "                         it is taken away, and again until Ctrl-C; then the counts\n"
-    "  --probe-timeout SECS   how long to wait for the device's answer (3)\n"
-    "  --image FILE           send FILE instead of the built-in image: Intel HEX, Motorola\n"
-    "                         S-record, ELF (its loadable segments by physical address) or\n"
-    "                         raw binary, told by its content. Bytes the file does not give\n"
-    "                         are 0xFF; a raw file is the image from its start, at most\n"
-    "                         260096 bytes. A file that cannot be placed exactly is refused\n"
-    "  --image-format FORMAT  read FILE as raw, hex, srec or elf, whatever its content\n"
-    "  --base ADDRESS         where the device's image area of 260096 bytes begins, for the\n"
-    "                         formats that place bytes by address (0x... or decimal; @BASE@)\n"
-    "  --json FILE            add the unit's record to FILE (- for standard output): one\n"
-    "                         JSON object a line, written and flushed at the unit's end\n"
-    "  --trace PATH           write a trace of every byte on the wire, with times, how each\n"
-    "                         reply was framed and the watchdog's ticks, to the file PATH;\n"
-    "                         with several ports or --station PATH is a folder with a file\n"
-    "                         for every port and unit\n"
-    "  --station-id NAME      the station's name in the records (the host name)\n"
-    "  --no-low-latency       leave the driver's latency setting alone (Linux asks USB\n"
-    "                         adapters for low latency while the port is open)\n"
-    "  --help                 this text\n"
-    "  --version              the version, and the built-in image's size, CRC and SHA-256\n"
-    "Options that take a value take it as the next word or after '=' (--json=FILE).\n"
-    "Exit status: 0 updated, 1 transfer failed, 2 no device answered on the port,\n"
-    "3 the port could not be opened, 64 usage error (nothing was sent), 74 a unit's\n"
-    "record could not be written (whatever the upload did), 130 interrupted by Ctrl-C,\n"
-    "129 by a hang-up (the terminal closed), 143 by a termination request, 141 by a\n"
-    "broken pipe another program sent: the ports are closed and the records written\n"
-    "first. A broken standard output does not end an upload. With several ports 0\n"
-    "when every one was updated, else the worst: interrupted, 64, 1, 3, then 2. With\n"
-    "--station 0 when every unit passed, 1 when one failed, the interruption's status\n"
-    "when it cut an upload short.\n");
 
 // The version, and what the built-in image is: a release's firmware, or the
 // generated test pattern of a build that was given none.
@@ -112,38 +61,9 @@ std::string PrepareTrace(TFlashRequest& request, bool severalUnits) {
     return "";
 }
 
-std::string UsageText() {
-    std::string text = Tr(Usage);
-    const auto base = BuiltInImageBase();
-    const std::string said =
-        base ? Fill(Tr("this build's default {1}"), {AddressText(*base)}) : Tr("this build has no default");
-    return text.replace(text.find("@BASE@"), 6, said);
-}
-
 int UsageError(const std::string& message) {
     platform::WriteError(Fill(Tr("quarnelvisk-flash: {1} (see --help)"), {message}) + "\n");
     return FlashUsageError;
-}
-
-// A word of the command line; "--option=value" is two, the value attached.
-struct TWord {
-    std::string Text;
-    bool Attached = false;  // a value given after "=": taken as it is
-};
-
-std::vector<TWord> Words(int argc, char** argv) {
-    std::vector<TWord> words;
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        const size_t equals = word.find('=');
-        if (word.rfind("--", 0) == 0 && equals != std::string::npos) {
-            words.push_back({word.substr(0, equals)});
-            words.push_back({word.substr(equals + 1), true});
-        } else {
-            words.push_back({word});
-        }
-    }
-    return words;
 }
 
 // The texts in the user's language, where the program carries its catalog.
@@ -154,100 +74,13 @@ void SpeakUsersLanguage() {
         UseCatalog(std::move(*catalog));
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    platform::KeepStandardStreamsOpen();
-    platform::PrepareOutput();
-    SpeakUsersLanguage();
-    TFlashRequest request;
-    std::vector<std::string> ports;
-    bool list = false;
-    bool station = false;
-    TImageRequest imageRequest;
-    std::string jsonPath;
-    bool jsonGiven = false;
-    const std::vector<TWord> words = Words(argc, argv);
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& a = words[i].Text;
-        // The option's value, when the next word is one; ++i past it.
-        const auto value = [&]() -> const std::string* {
-            if (i + 1 >= words.size() || (!words[i + 1].Attached && words[i + 1].Text.rfind("--", 0) == 0))
-                return nullptr;
-            return &words[++i].Text;
-        };
-        // A value that may not be empty, into target; false when there is none.
-        const auto text = [&](std::string& target) {
-            const std::string* given = value();
-            if (!given || given->empty()) return false;
-            target = *given;
-            return true;
-        };
-        const bool takesValue = a == "--probe-timeout" || a == "--json" || a == "--image" || a == "--image-format" ||
-                                a == "--base" || a == "--trace" || a == "--station-id";
-        if (!takesValue && i + 1 < words.size() && words[i + 1].Attached)
-            return UsageError(Fill(Tr("{1} takes no value"), {a}));
-        if (a == "--help" || a == "-h" || a == "/?") {
-            platform::WriteOutput(UsageText());
-            return 0;
-        } else if (a == "--version") {
-            platform::WriteOutput(VersionText());
-            return 0;
-        } else if (a == "--list") {
-            list = true;
-        } else if (a == "--probe-timeout") {
-            const std::string* text = value();
-            if (!text) return UsageError(Tr("--probe-timeout needs a number of seconds"));
-            char* end = nullptr;
-            errno = 0;
-            const double seconds = std::strtod(text->c_str(), &end);
-            if (errno != 0 || end == text->c_str() || *end != '\0' || !(seconds > 0) || seconds > 3600)
-                return UsageError(Fill(Tr("--probe-timeout takes seconds from 0 to 3600, not '{1}'"), {*text}));
-            request.ProbeTimeoutSeconds = seconds;
-        } else if (a == "--station") {
-            station = true;
-        } else if (a == "--no-low-latency") {
-            platform::SetLowLatencyWanted(false);
-        } else if (a == "--json") {
-            jsonGiven = true;
-            // The list's JSON goes to the standard output: there --json
-            // takes no file.
-            const std::string* path = value();
-            if (path && path->empty()) return UsageError(Tr("--json needs a file, or - for standard output"));
-            if (path) jsonPath = *path;
-        } else if (a == "--station-id") {
-            if (!text(request.Station)) return UsageError(Tr("--station-id needs a name"));
-        } else if (a == "--trace") {
-            if (!text(request.Trace)) return UsageError(Tr("--trace needs a file, or a folder"));
-        } else if (a == "--image") {
-            if (!text(imageRequest.Path)) return UsageError(Tr("--image needs a file"));
-        } else if (a == "--image-format") {
-            const std::string* key = value();
-            if (!key) return UsageError(Tr("--image-format needs raw, hex, srec or elf"));
-            imageRequest.Format = FormatOfKey(*key);
-            if (!imageRequest.Format)
-                return UsageError(Fill(Tr("--image-format takes raw, hex, srec or elf, not '{1}'"), {*key}));
-        } else if (a == "--base") {
-            const std::string* address = value();
-            if (!address) return UsageError(Tr("--base needs an address"));
-            imageRequest.Base = ParseAddress(*address);
-            if (!imageRequest.Base)
-                return UsageError(Fill(Tr("--base takes an address, 0x08000000 or decimal, not '{1}'"), {*address}));
-        } else if (!a.empty() && a[0] == '-') {
-            return UsageError(Fill(Tr("unknown option {1}"), {a}));
-        } else {
-            ports.push_back(platform::PlainPortName(a));
-        }
-    }
-    if (list) {
-        if (!ports.empty()) return UsageError(Tr("--list takes no port"));
-        if (jsonGiven && !jsonPath.empty() && jsonPath != "-")
-            return UsageError(Fill(Tr("--list --json writes to the standard output, not to {1}"), {jsonPath}));
-        return ListPortsToOutput(jsonGiven);
-    }
-    if (jsonGiven && jsonPath.empty()) return UsageError(Tr("--json needs a file, or - for standard output"));
-    if (ports.empty() || (ports.size() == 1 && ports[0].empty()))
-        return UsageError(Tr("which port? give a COM name or a device path"));
+// The upload the command asks for: its ports found, its trace, image and
+// records made ready before any port is touched, then every unit served.
+int Run(TFlashCommand& command) {
+    TFlashRequest& request = command.Request;
+    std::vector<std::string>& ports = command.Ports;
+    const bool station = command.Station;
+    const TImageRequest& imageRequest = command.Image;
     // Ports named by identity are found now; a station looks again at every
     // probe, as adapters come and go.
     std::vector<platform::TPortFacts> devices;
@@ -275,14 +108,12 @@ int main(int argc, char** argv) {
         if (!image.Failure.empty()) return UsageError(image.Failure);
         UseImage(image.Bytes);
         platform::WriteOutput(DescribeImage(imageRequest.Path, image));
-    } else if (imageRequest.Format || imageRequest.Base) {
-        return UsageError(Tr("--image-format and --base are for an image file: give --image FILE"));
     }
     request.Image = CurrentImageFacts(imageRequest.Path, std::string(FormatKey(image.Format)));
     static TUnitRecordFile records;
-    if (jsonGiven) {
+    if (command.JsonGiven) {
         std::string failure;
-        if (!records.Open(jsonPath, failure)) return UsageError(failure);
+        if (!records.Open(command.JsonPath, failure)) return UsageError(failure);
         request.Records = &records;
     }
     request.Terminal = platform::OutputIsTerminal();
@@ -307,4 +138,24 @@ int main(int argc, char** argv) {
                              std::to_string(use.PeakResidentKb) + " kB\n");
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::KeepStandardStreamsOpen();
+    platform::PrepareOutput();
+    SpeakUsersLanguage();
+    TFlashCommand command;
+    std::string error;
+    if (!ParseFlashCommand(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), command, error))
+        return UsageError(error);
+    platform::SetLowLatencyWanted(command.LowLatency);
+    switch (command.Action) {
+        case TFlashCommand::TAction::Help: platform::WriteOutput(FlashUsage()); return 0;
+        case TFlashCommand::TAction::Version: platform::WriteOutput(VersionText()); return 0;
+        case TFlashCommand::TAction::List: return ListPortsToOutput(command.JsonGiven);
+        case TFlashCommand::TAction::Flash: break;
+    }
+    return Run(command);
 }

@@ -52,6 +52,7 @@ const char* const Usage =
     "                       a unit's \"PUSK\" its new firmware runs (no bootloader answers)\n"
     "                       for the unit gap, then the next unit's bootloader answers\n"
     "  --unit-gap MS        how long a served unit stays on the line before the next (3000)\n"
+    "  --help               this text\n"
     "  --version            the program's version (with no value after it)\n"
     "  --long-name N        a device name N bytes long, sent without a pause\n"
     "  --list-faults        the faults below, one a line: the option and what it takes\n"

@@ -31,6 +31,12 @@ std::optional<TImageFormat> FormatOfKey(std::string_view key) {
     return {};
 }
 
+std::string FormatKeysText() {
+    std::string keys;
+    for (size_t i = 0; i + 1 < std::size(Formats); ++i) keys += (i ? ", " : "") + std::string(Formats[i].Key);
+    return Fill(Tr("{1} or {2}"), {keys, Formats[std::size(Formats) - 1].Key});
+}
+
 TImageFormat DetectFormat(std::string_view content) {
     if (content.substr(0, 4) ==
         "\x7F"

@@ -13,6 +13,8 @@ std::string FormatName(TImageFormat format);
 // The word that forces a format: raw, hex, srec, elf.
 std::string_view FormatKey(TImageFormat format);
 std::optional<TImageFormat> FormatOfKey(std::string_view key);
+// Those words for a person: "raw, hex, srec or elf".
+std::string FormatKeysText();
 
 // ELF by its magic number; Intel HEX and S-records by a first line that
 // begins as their records do; anything else is raw bytes.

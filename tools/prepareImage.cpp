@@ -9,6 +9,7 @@
 
 #include "base/bootloaderProtocol.h"
 #include "image/firmwareImage.h"
+#include "image/imageFormat.h"
 
 int main(int argc, char** argv) {
     const auto usage = [] {
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
         if (option == "--base") request.Base = ParseAddress(value);
         if ((option == "--format" && request.Format) || (option == "--base" && request.Base)) continue;
         std::fprintf(stderr, "prepare-image: %s takes %s, not '%s'\n", option.c_str(),
-                     option == "--format" ? "raw, hex, srec or elf" : "an address", value.c_str());
+                     option == "--format" ? FormatKeysText().c_str() : "an address", value.c_str());
         return usage();
     }
     const TFirmwareImage image = LoadFirmwareImage(request);
