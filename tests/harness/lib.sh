@@ -60,9 +60,10 @@ qv_check_flash() {
   qv_bad=0
   [ "$2" = "$3" ] || { echo "FAIL: exit status $2, expected $3"; qv_bad=1; }
   if [ "$4" != - ]; then
-    while IFS= read -r qv_line; do
-      grep -qF -- "$qv_line" "$1" || { echo "FAIL: no '$qv_line' in the output"; qv_bad=1; }
-    done <<< "$4"
+    qv_missing=$(printf '%s\n' "$4" | while IFS= read -r qv_line; do
+      grep -qF -- "$qv_line" "$1" || echo "FAIL: no '$qv_line' in the output"
+    done)
+    [ -z "$qv_missing" ] || { echo "$qv_missing"; qv_bad=1; }
   fi
   if [ "$3" != 0 ] && grep -qF -e "$QV_UPDATED_TEXT" -e "$QV_UPDATED_TEXT_EN" "$1"; then
     echo "FAIL: success reported for a failure"; qv_bad=1
