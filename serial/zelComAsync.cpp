@@ -381,8 +381,31 @@ void TZelComAsync::doAwait(TData& d, uint16_t) {
 
 void TZelComAsync::doEnumPorts(TData&, uint16_t) {
     TSerialBackend& backend = SerialBackend();
+    systemPorts.clear();
     backend.ListPorts([&](const std::string& name) {
+        systemPorts.push_back(name);
         if (OnlyAvailable && !backend.TryOpen(name).empty()) return;
         CallEventStr(onPort, name);
     });
+}
+
+// The window asks every two seconds. Opening a port may move its modem
+// lines (DTR and RTS), which resets some devices, so the ports are tried
+// only when the system's names say that something came or went.
+void TZelComAsync::doCheckPorts(TData&, uint16_t) {
+    TSerialBackend& backend = SerialBackend();
+    std::vector<std::string> names;
+    backend.ListPorts([&](const std::string& name) { names.push_back(name); });
+    if (names == systemPorts) return;
+    systemPorts = names;
+    std::string list;
+    for (const std::string& name : names) {
+        // The port the technician chose and this element holds cannot be
+        // opened a second time, yet it is there.
+        const bool held = opened && SameTextAscii(name, portName);
+        if (OnlyAvailable && !held && !backend.TryOpen(name).empty()) continue;
+        if (!list.empty()) list += "\r\n";
+        list += name;
+    }
+    CallEventStr(onPortList, list);
 }

@@ -104,6 +104,7 @@ public:
     TPointLink onOpen;         // integer: the port number, 0 on failure
     TPointLink onBeforeClose;  // null
     TPointLink onClose;        // null
+    TPointLink onPortList;     // string: the ports that can be opened, one a line (doCheckPorts)
 
     // ---- data points, each falling back on the property of its name ----
     TPointLink BaudRatePoint;
@@ -123,6 +124,13 @@ public:
     // comes, however the line cut them; unknown, once the line has been
     // quiet. Every open starts with 0.
     void doAwait(TData& d, uint16_t index);
+    // 6: when the system's port names differ from those of the last listing
+    // (by this or doEnumPorts), the ports are listed again and onPortList
+    // fires with those that can be opened, as doEnumPorts tells them, in the
+    // system's order and joined by CR LF; the port this element holds counts
+    // as one that can. With the same names nothing is opened and nothing
+    // fires. A system without a port list has no ports.
+    void doCheckPorts(TData& d, uint16_t index);
 
     // ---- state, for the schemes' tests and the console programs ----
     bool Opened() const { return opened; }
@@ -186,6 +194,7 @@ private:
     platform::TCommDcb deviceControl;
     std::string portName;
     TMessage openFailure;
+    std::vector<std::string> systemPorts;  // the system's names at the last listing
     TPublished<const std::vector<std::string>> errorList;
     std::atomic<bool> lost{false};
     TPublished<const std::string> lossReason;

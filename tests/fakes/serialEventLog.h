@@ -36,6 +36,7 @@ public:
         Hook(element.onOpen, "onOpen", keepLinked);
         Hook(element.onBeforeClose, "onBeforeClose", keepLinked);
         Hook(element.onClose, "onClose", keepLinked);
+        Hook(element.onPortList, "onPortList", keepLinked);
     }
     // Unlinks what it linked, so the element may outlive the log.
     ~TSerialEventLog() {

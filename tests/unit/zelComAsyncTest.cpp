@@ -50,6 +50,10 @@ protected:
         TData d;
         el.doEnumPorts(d, 4);
     }
+    void Check() {
+        TData d;
+        el.doCheckPorts(d, 6);
+    }
     bool Called(const std::string& call) const {
         const TLines calls = fake.Calls();
         return std::find(calls.begin(), calls.end(), call) != calls.end();
@@ -786,6 +790,30 @@ TEST_F(ComAsync, PortListWithOnlyAvailable) {
     log.Clear();
     Enum();
     EXPECT_EQ(log.Entries(), (TLines{"onPort 'COM1'", "onPort 'COM1'"}));
+}
+
+// The system's names at each check, and what the check told.
+TEST_F(ComAsync, PortCheckListsAgainOnlyWhenTheSystemsNamesChange) {
+    fake.AddDevice("\\\\.\\COM7");
+    fake.script.portList = {"COM3", "COM9"};
+    TSerialEventLog log(el);
+    Enum();
+    Open("COM3");
+    const std::pair<TLines, TLines> steps[] = {
+        {{"COM3", "COM9"}, {}},                                     // as at the start: no port is opened
+        {{"COM7", "COM3", "COM9"}, {"onPortList 'COM7\r\nCOM3'"}},  // COM3 is held here, COM9 cannot be opened
+        {{"COM3"}, {"onPortList 'COM3'"}},
+    };
+    for (const auto& [names, told] : steps) {
+        fake.script.portList = names;
+        log.Clear();
+        fake.ClearCalls();
+        Check();
+        EXPECT_EQ(log.Entries(), told) << names.size() << " names";
+        if (told.empty()) {
+            EXPECT_EQ(fake.Calls(), TLines{"ListPorts"});
+        }
+    }
 }
 
 TEST_F(ComAsync, PortListWithoutOnlyAvailableAndWithoutList) {
