@@ -84,7 +84,7 @@ TControl::~TControl() {
     // Nothing may reach the element any more while the window goes.
     OnMouseDown = OnMouseUp = OnMouseMove = OnDblClick = OnMouseWheel = nullptr;
     OnKeyDown = OnKeyUp = OnChar = nullptr;
-    OnClick = OnChange = OnSelChange = OnResize = OnShow = OnHide = OnDestroy = nullptr;
+    OnClick = OnChange = OnSelChange = OnResize = OnShow = OnHide = OnDestroy = OnCloseUp = nullptr;
     OnPaint = nullptr;
     OnItemHeight = nullptr;
     OnDrawItem = nullptr;
@@ -749,7 +749,10 @@ void TControl::Notify(int code) {
                 dropped_ = true;
                 SizeDropDown();
                 return;
-            case CBN_CLOSEUP: dropped_ = false; return;
+            case CBN_CLOSEUP:
+                dropped_ = false;
+                if (OnCloseUp) Post(WM_QV_NOTIFY, CBN_CLOSEUP, 0);
+                return;
             default: break;
         }
     }
@@ -757,7 +760,9 @@ void TControl::Notify(int code) {
 }
 
 void TControl::DispatchNotification(int code) {
-    if (code == kind_.ClickCode) {
+    if (kind_.ComboBox && code == CBN_CLOSEUP) {
+        if (OnCloseUp) OnCloseUp();
+    } else if (code == kind_.ClickCode) {
         if (OnClick) OnClick();
     } else if (code == kind_.ChangeCode) {
         RefreshKnownText();

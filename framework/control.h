@@ -36,6 +36,7 @@ inline constexpr UINT WM_QV_REACH_FORM = WM_APP + 0x3F01;  // to the application
 inline constexpr UINT WM_QV_APPLY_TEXT = WM_APP + 0x3F02;  // a handed-over text is waiting
 inline constexpr UINT WM_QV_TAKE_FOCUS = WM_APP + 0x3F03;  // to a control: take the focus if it can
 inline constexpr UINT WM_QV_NOTIFY = WM_APP + 0x3F01;      // wParam: a re-posted notification code
+inline constexpr UINT WM_QV_PORTS_DUE = WM_APP + 0x3F04;   // to a form: its port watch is due
 
 // A message as the message hook sees it. A hook that returns true has
 // handled the message, and Result is its answer.
@@ -195,6 +196,9 @@ public:
     TNotifyHandler OnClick, OnChange, OnSelChange;
     // Enter in the edit field of this combo box.
     TNotifyHandler OnEnterInEdit;
+    // This combo box's list has closed; from the message loop, once the
+    // notification has returned and the combo box is done closing it.
+    TNotifyHandler OnCloseUp;
     TPaintHandler OnPaint;
     TNotifyHandler OnResize, OnShow, OnHide, OnDestroy;
     TItemHeightHandler OnItemHeight;

@@ -1,5 +1,7 @@
 #include "WinList.h"
 
+#include "base/listMerge.h"
+
 void TZelWinList::doAdd(TData& d, uint16_t) {
     const std::string s = ReadString(d, Str, std::string());
     int index;
@@ -18,6 +20,44 @@ void TZelWinList::doAdd(TData& d, uint16_t) {
 void TZelWinList::doClear(TData& d, uint16_t) {
     Items().Clear();
     ForwardNull(d, onChange);
+}
+
+void TZelWinList::doUpdate(TData& d, uint16_t) {
+    std::string text = ReadString(d, Str, std::string());
+    const bool changed = Control->Owned([&] {
+        waitingItems_ = std::move(text);
+        return UpdateItems();
+    });
+    if (changed) ForwardNull(d, onChange);
+}
+
+bool TZelWinList::UpdateItems() {
+    if (!waitingItems_) return false;
+    if (!Control->Enabled()) {
+        waitingItems_.reset();
+        return false;
+    }
+    if (ListOpen()) return false;
+    fw::TStringList lines;
+    lines.SetText(*waitingItems_);
+    waitingItems_.reset();
+    std::vector<std::string> wanted;
+    for (int i = 0; i < lines.Count(); ++i) wanted.push_back(lines.Item(i));
+    fw::TListItems items = Items();
+    std::vector<std::string> shown;
+    for (int i = 0, n = items.Count(); i < n; ++i) shown.push_back(items.Text(i));
+    const int chosen = items.Current();
+    const listmerge::TPlan plan = listmerge::Merge(shown, chosen, wanted);
+    for (const listmerge::TEdit& edit : plan.Edits) {
+        if (edit.Insert)
+            items.Insert(edit.Index, edit.Text);
+        else
+            items.Delete(edit.Index);
+    }
+    // Set again only where it moved or went: setting it writes the item's
+    // text over whatever the field shows, and no choice empties the field.
+    if (items.Current() != plan.Chosen || (chosen >= 0 && plan.Chosen < 0)) items.SetCurrent(plan.Chosen);
+    return !plan.Edits.empty();
 }
 
 void TZelWinList::ListText(TData& d, uint16_t) {

@@ -19,6 +19,10 @@ void TZelComboBox::Init() {
     Control->SetText(Text);
     Control->OnSelChange = [this] { SelectionRule(); };
     if (Editable == 1) Control->OnEnterInEdit = [this] { TakeTypedText(); };
+    // An update that came while the list was open is made once it closes.
+    Control->OnCloseUp = [this] {
+        if (UpdateItems()) CallEventNull(onChange);
+    };
     if (DrawFlags & 8) Control->OnDrawItem = [this](const DRAWITEMSTRUCT& item) { DrawItem(item); };
 }
 
@@ -28,6 +32,8 @@ void TZelComboBox::BeginFill(int textLength) {
 }
 
 int TZelComboBox::AddItem(const std::string& text) { return int(Control->SendText(CB_ADDSTRING, 0, text)); }
+
+bool TZelComboBox::ListOpen() { return Control->Send(CB_GETDROPPEDSTATE) != 0; }
 
 // Runs from the message loop when the re-posted selection change arrives.
 void TZelComboBox::SelectionRule() {

@@ -45,6 +45,9 @@ public:
     void BeginFill(int textLength) override;
     int AddItem(const std::string& text) override;
 
+protected:
+    bool ListOpen() override;
+
 private:
     void SelectionRule();
     void TakeTypedText();

@@ -239,3 +239,32 @@ TEST_F(ComboBoxTest, DroppedListHeightFollowsTheItemCount) {
     EXPECT_EQ(droppedHeight(), h * 8 + 2) << "at most 8 items";
     EXPECT_TRUE(IsWindowVisible(w)) << "the combo box is shown again after sizing";
 }
+
+// The ports listed again, as they reach the window's list.
+TEST_F(ComboBoxTest, UpdateLeavesTheSameItemsAloneAndWaitsForAnOpenListToClose) {
+    DispatchOn on;
+    THostForm host;
+    auto box = MakePortBox(host.Parent());
+    HWND w = box->Control->Handle();
+    for (const char* name : {"COM1", "COM3"}) Add(*box, MakeStr(name));
+    TRecorder picks;
+    box->onClick = picks.Link();
+    auto update = [&](const char* lines) {
+        TData d = MakeStr(lines);
+        CallEvent(MakeLink<&TZelWinList::doUpdate>(0, box.get()), d);
+        Pump();
+    };
+    box->Control->SetText("CO");  // typed, not yet confirmed
+    update("COM1\r\nCOM3");
+    EXPECT_EQ(box->Control->Text(), "CO");
+
+    SendMessageA(w, CB_SETCURSEL, 1, 0);
+    SendMessageA(w, CB_SHOWDROPDOWN, TRUE, 0);
+    update("COM1\r\nCOM7");
+    EXPECT_EQ(Items(w), (std::vector<std::string>{"COM1", "COM3"}));
+    SendMessageA(w, CB_SHOWDROPDOWN, FALSE, 0);
+    EXPECT_TRUE(PumpUntil([&] { return Items(w) == std::vector<std::string>{"COM1", "COM7"}; }));
+    EXPECT_EQ(SendMessageA(w, CB_GETCURSEL, 0, 0), CB_ERR) << "the chosen COM3 went";
+    EXPECT_EQ(box->Control->Text(), "");
+    EXPECT_EQ(picks.Count(), 0u) << "a choice the program makes tells nothing";
+}
