@@ -58,6 +58,7 @@ void LinkExchange(TExchange& x, const TExchangeOutlets& to) {
     port->PortPoint = MakeLink<&TZelEventFromData::getValue>(0, x.PortName.get());   // SerialPort.Port
     port->onRxChar = MakeLink<&TZelComAsync::doRead>(3, port);                       // each batch read at once
     port->onPort = to.Port;                                                          // SerialPort.onPort
+    port->onPortList = to.PortList;                                                  // SerialPort.onPortList
     port->onOpen = MakeLink<&TZelMultiElementEx::doWork>(0, detector);               // -> probe doOpenResult
     x.ClosePortHub->onEvent[0] = MakeLink<&TZelComAsync::doClose>(1, port);
     // A new pick closes the port in use before the probe opens the new one.

@@ -38,6 +38,7 @@ struct TExchangeOutlets {
     TPointLink CRC;       // the new running CRC text, to keep
     TPointLink CRCRead;   // data: the running CRC text as last kept
     TPointLink Port;      // one listed port name
+    TPointLink PortList;  // the ports that can be opened, one a line, once the system's ports changed
 };
 
 // Creates the elements in the order they are listed above.

@@ -127,7 +127,7 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     UploadProgress->BarColor = ClrBtnShadow;
     UploadProgress->Init();
 
-    DeviceFoundHub = MakeHub(1, 2);
+    DeviceFoundHub = MakeHub(1, 3);
     LockPortBox = MakeDoData(0);
     // The caption names the firmware this build carries.
     VersionLabel = MakeLabel(form, 110, 55, 272, 20, SansSerif(8), 1, BuiltInVersionCaption(), 1, 0);
@@ -179,6 +179,9 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
 
     SuccessMark = std::make_unique<TZelEventFromData>();
     MarkSuccess = MakeDoData(0);
+    ListPortsHub = MakeHub(1, 2);
+    PortWatch = std::make_unique<TZelPortWatch>(form);
+    PortWatch->Interval = 2000;
 
     TZelMultiElementEx* uploader = Exchange.Uploader.get();
     TZelComAsync* port = Exchange.SerialPort.get();
@@ -191,8 +194,9 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     outlets.CRC = MakeLink<&TZelEdit::doText>(0, CRCStore.get());
     outlets.CRCRead = MakeLink<&TZelEdit::getText>(0, CRCStore.get());
     outlets.Port = MakeLink<&TZelWinList::doAdd>(0, PortBox.get());
+    outlets.PortList = MakeLink<&TZelWinList::doUpdate>(0, PortBox.get());
 
-    MainForm->onCreate = MakeLink<&TZelComAsync::doEnumPorts>(4, port);
+    MainForm->onCreate = MakeLink<&TZelHub::doEvent>(0, ListPortsHub.get());
     MainForm->onClose = MakeLink<&TZelHub::doEvent>(0, Exchange.ClosePortHub.get());
     WriteButton->onClick = MakeLink<&TZelHub::doEvent>(0, UploadHub.get());
     PortBox->onClick = MakeLink<&TZelHub::doEvent>(0, Exchange.PortPickHub.get());
@@ -202,6 +206,8 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     UploadHub->onEvent[2] = MakeLink<&TZelHub::doEvent>(0, FormEnableHub.get());
     DeviceFoundHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, LockPortBox.get());
     DeviceFoundHub->onEvent[1] = MakeLink<&TZelHub::doEvent>(0, WriteEnableHub.get());
+    // The list is locked from now on: nothing need watch the ports.
+    DeviceFoundHub->onEvent[2] = MakeLink<&TZelPortWatch::doStop>(1, PortWatch.get());
     LockPortBox->onEventData = MakeLink<&TZelWin::doEnabled>(7, PortBox.get());
     WriteEnableHub->onEvent[0] = MakeLink<&TZelWin::doEnabled>(0, WriteButton.get());
     UploadEndHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, HideControls.get());
@@ -229,6 +235,10 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     ErrorViewHub->onEvent[1] = MakeLink<&TZelWin::doVisible>(1, ErrorText.get());
     ErrorViewHub->onEvent[2] = MakeLink<&TZelWin::doVisible>(2, ErrorImage.get());
     MarkSuccess->onEventData = MakeLink<&TZelEventFromData::doData>(0, SuccessMark.get());
+    // A port plugged in or pulled out after the start shows in the list.
+    ListPortsHub->onEvent[0] = MakeLink<&TZelComAsync::doEnumPorts>(4, port);
+    ListPortsHub->onEvent[1] = MakeLink<&TZelPortWatch::doStart>(0, PortWatch.get());
+    PortWatch->onChange = MakeLink<&TZelComAsync::doCheckPorts>(6, port);
 
     AttachNoManagers(*ErrorText);
     AttachNoManagers(*CheckText);

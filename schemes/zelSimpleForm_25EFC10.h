@@ -15,6 +15,7 @@
 #include "ui/zelEdit.h"
 #include "ui/zelImage.h"
 #include "ui/zelLabel.h"
+#include "ui/zelPortWatch.h"
 #include "ui/zelProgressBar.h"
 #include "ui/zelSimpleForm.h"
 
@@ -58,6 +59,10 @@ public:
     std::unique_ptr<TZelImage> ErrorImage;
     std::unique_ptr<TZelEventFromData> SuccessMark;
     std::unique_ptr<TZelDoData> MarkSuccess;
+    // The port list kept up to date while it is open to a pick: listed,
+    // then watched, from the form's creation until a device is found.
+    std::unique_ptr<TZelHub> ListPortsHub;
+    std::unique_ptr<TZelPortWatch> PortWatch;
 };
 
 // The one main scheme of the process, from the first step of its
