@@ -7,6 +7,7 @@
 #
 # usage: gui-e2e.sh CASE [WIN_BIN_DIR [HOST_TOOLS_DIR]]
 # cases: success keyboard labelled late_failure no_device wrong_crc silence hangup close_during_upload info_box
+#        port_refresh
 # The prefix is QV_WINEPREFIX (build/wineprefix unless set); only its own
 # wineserver is ever stopped. Displays :80 to :89. The success case sends
 # the whole image unless QV_E2E_SHORT is set; the other cases use the
@@ -55,8 +56,10 @@ case "$case_name" in
   silence) program="$short_program"; device_flags=("${short[@]}" --silent-after 3) ;;
   hangup) program="$short_program"; device_flags=("${short[@]}" --hangup-after 3) ;;
   close_during_upload) device_flags=(--blocks 1016 --baud 38462) ;;
+  # COM7 answers with another word, so the list stays open to a pick.
+  port_refresh) program="$short_program"; device_flags=("${short[@]}" --id-word OTHER) ;;
   info_box) ;;
-  *) echo "usage: $0 success|keyboard|labelled|late_failure|no_device|wrong_crc|silence|hangup|close_during_upload|info_box [WIN_BIN_DIR [HOST_TOOLS_DIR]]" >&2
+  *) echo "usage: $0 success|keyboard|labelled|late_failure|no_device|wrong_crc|silence|hangup|close_during_upload|info_box|port_refresh [WIN_BIN_DIR [HOST_TOOLS_DIR]]" >&2
      exit 2 ;;
 esac
 
@@ -72,6 +75,8 @@ QV_XVFB_PID=""
 QV_DEVICE_PID=""
 app_pid=""
 mapped=0
+plugged=()       # ports plugged in while the program runs (port_refresh)
+second_device=""  # the emulator behind them
 failures=0
 
 log() { echo "[$case_name $(date +%H:%M:%S)] $*"; }
@@ -84,10 +89,14 @@ cleanup() {
   fi
   qv_stop_pid "$app_pid"
   qv_stop_pid "$QV_DEVICE_PID"
+  qv_stop_pid "$second_device"
   # Ending this prefix's server also ends any Wine process of the run that
   # is still there, before its display goes.
   qv_restart_wineserver "$prefix"
   [ $mapped = 1 ] && qv_unmap_port "$prefix" "$port"
+  # Their values in the registry went with the server; their links stay.
+  local p
+  for p in "${plugged[@]}"; do rm -f "$prefix/dosdevices/$(printf '%s' "$p" | tr 'A-Z' 'a-z')"; done
   qv_stop_pid "$QV_XVFB_PID"
   rm -rf "$work"
 }
@@ -256,23 +265,30 @@ open_and_pick() {
     log "typed $port and Enter"
     return
   fi
+  pick_port "$port" list-open
+}
+
+# pick_port PORT SHOT: opens the port list with a click on its arrow, takes
+# the screenshot SHOT of it open and steps down to PORT.
+pick_port() {
+  local wanted=$1 combo
   xclick 87 20
-  shot list-open
+  shot "$2"
   local picked=0 step
   for step in 1 2 3 4 5 6 7 8; do
     xdotool key Down 2>/dev/null
     sleep 0.4
     listing=$(probe list "$caption")
     combo=$(control "$listing" ComboBox)
-    if [ "$(field "$combo" 6)" = "$port" ]; then picked=1; break; fi
+    if [ "$(field "$combo" 6)" = "$wanted" ]; then picked=1; break; fi
   done
   # The list closes by itself once the device answered (the port box is
   # locked); else Return closes it.
   listing=$(probe list "$caption")
   [ -n "$(control "$listing" Button "Записать" | awk -F'\t' '$3 == 1')" ] || xdotool key Return 2>/dev/null
   sleep 0.3
-  [ $picked = 1 ] || { fail "could not pick $port (combo: $combo)"; exit 1; }
-  log "picked $port after $step Down"
+  [ $picked = 1 ] || { fail "could not pick $wanted (combo: $combo)"; exit 1; }
+  log "picked $wanted after $step Down"
 }
 
 # The program takes Enter on a button only once the button has had the focus
@@ -371,6 +387,77 @@ case_close_during_upload() {
   grep -q "quarnelvisk: teardown done" "$work/app.out" || fail "the teardown did not finish"
 }
 
+# Ports plugged in and pulled out while the window runs, as a driver makes and
+# removes them. COM7 answers with another word, so the list stays open to a
+# pick, with COM7 chosen (and held by the program); COM8 and COM9 lead to a
+# second emulator that answers. The list follows each change within the
+# program's slow poll (Wine tells the window nothing), the choice with it.
+# Once COM8 has found its device the list is locked and follows no more.
+listed() { echo "$(has ComboBox "index(\"|\" \$7 \"|\", \"|$1|\") $2 0")"; }
+# The list's choice, its item or none: a choice shows its item in the field,
+# and none leaves the field empty, as at the start.
+check_choice() {
+  local combo chosen text want_text=$2
+  combo=$(control "$listing" ComboBox)
+  chosen=$(printf '%s\n' "$combo" | awk -F'\t' '{ n = split($7, items, "|"); i = $5 + 1; print (i >= 1 && i <= n ? items[i] : "none") }')
+  text=$(field "$combo" 6)
+  [ "$2" = none ] && want_text=""
+  if [ "$chosen" = "$2" ] && [ "$text" = "$want_text" ]; then
+    log "$1: list $(field "$combo" 7), chosen $2"
+  else
+    fail "$1: list $(field "$combo" 7), chosen $chosen, the field \"$text\"; want $2"
+  fi
+}
+
+case_port_refresh() {
+  open_and_pick
+  wait_for "the not-found text" 30 "$(has Edit "\$6 == \"$QV_NOT_FOUND_TEXT\"")" || exit 1
+  local first_line=$QV_DEVICE_LINE first_pid=$QV_DEVICE_PID
+  qv_start_emulator "$device" "$work/device2.out" "${short[@]}" --timeout 600 || exit 1
+  second_device=$QV_DEVICE_PID
+  local second_line=$QV_DEVICE_LINE
+  QV_DEVICE_LINE=$first_line QV_DEVICE_PID=$first_pid
+
+  plugged+=(COM8)
+  qv_plug_port "$prefix" COM8 "$second_line" || exit 1
+  log "COM8 plugged in ($second_line)"
+  wait_for "COM8 in the list" 20 "$(listed COM8 ">")" || exit 1
+  check_choice "COM8 came" "$port"
+  shot port-came
+
+  qv_unplug_port "$prefix" COM8
+  log "COM8 pulled out"
+  wait_for "COM8 gone from the list" 20 "$(listed COM8 "==")" || exit 1
+  check_choice "COM8 went" "$port"
+
+  qv_unplug_port "$prefix" "$port"
+  log "$port, the chosen one, pulled out"
+  wait_for "$port gone from the list" 20 "$(listed "$port" "==")" || exit 1
+  check_choice "$port went" none
+  shot chosen-went
+  phase_check chosen-went "list 11 write 10 ok 0? form 11"
+
+  qv_plug_port "$prefix" COM8 "$second_line" || exit 1
+  wait_for "COM8 in the list again" 20 "$(listed COM8 ">")" || exit 1
+  check_choice "COM8 came again" none
+  pick_port COM8 list-open-again
+  wait_for "the device on COM8" 30 "$(has Button "\$6 == \"Записать\" && \$3 == 1")" || exit 1
+  phase_check locked "list 10 write 11 ok 0? form 11"
+
+  # Locked: a port plugged in now does not show, four polls later either.
+  plugged+=(COM9)
+  qv_plug_port "$prefix" COM9 "$first_line" || exit 1
+  log "COM9 plugged in while locked"
+  sleep 8
+  listing=$(probe list "$caption")
+  printf '%s\n' "$listing" | awk -F'\t' "{ if ($(listed COM9 ">")) found = 1 } END { exit !found }" &&
+    fail "COM9 shows in the locked list"
+  check_choice "COM9 came while locked" COM8
+  shot locked
+  probe close "$caption" || fail "cannot close the window"
+  wait_exit 30 && { [ "$app_rc" = 0 ] || fail "exit status $app_rc, want 0"; }
+}
+
 # success, late_failure, wrong_crc, silence, hangup: the upload runs to its
 # outcome, which the window shows until "OK" ends the program.
 case_outcome() {
@@ -453,6 +540,7 @@ case "$case_name" in
   info_box) case_info_box ;;
   no_device) case_no_device ;;
   close_during_upload) case_close_during_upload ;;
+  port_refresh) case_port_refresh ;;
   *) case_outcome ;;
 esac
 [ $failures = 0 ] && log PASS || log "$failures failure(s)"

@@ -133,6 +133,26 @@ qv_unmap_port() {
   qv_restart_wineserver "$1"
 }
 
+# qv_plug_port PREFIX PORT PATH: PORT comes, opening PATH, while programs of
+# the prefix run, as a driver makes a port when an adapter is plugged in: its
+# link under dosdevices (which opens it) and its value in the registry's list
+# of serial ports (which names it), as Wine's own for COM<n>. That list lives
+# in the running server only, so qv_map_port is for a port there from the
+# start; the link outlives the server, and qv_unplug_port removes both.
+qv_plug_port() {
+  ln -sfn "$3" "$1/dosdevices/$(printf '%s' "$2" | tr 'A-Z' 'a-z')" || return 1
+  env -u DISPLAY QV_WINEPREFIX="$1" "$qv_wine_run" reg add 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' \
+    /v "\\Device\\Serial$((${2#COM} - 1))" /d "$2" /f >/dev/null 2>&1 || { echo "cannot plug $2 in $1" >&2; return 1; }
+}
+
+# qv_unplug_port PREFIX PORT: the port goes, as when its adapter is pulled
+# out (also one that qv_map_port made).
+qv_unplug_port() {
+  env -u DISPLAY QV_WINEPREFIX="$1" "$qv_wine_run" reg delete 'HKLM\HARDWARE\DEVICEMAP\SERIALCOMM' \
+    /v "\\Device\\Serial$((${2#COM} - 1))" /f >/dev/null 2>&1
+  rm -f "$1/dosdevices/$(printf '%s' "$2" | tr 'A-Z' 'a-z')"
+}
+
 # qv_start_xvfb FIRST LAST: an Xvfb on the first free display number from
 # FIRST to LAST, once it answers. Sets DISPLAY (exported) and QV_XVFB_PID.
 qv_start_xvfb() {
