@@ -35,7 +35,7 @@ inline constexpr UINT WM_QV_INVOKE = WM_APP + 0x3F00;      // lParam: const std:
 inline constexpr UINT WM_QV_REACH_FORM = WM_APP + 0x3F01;  // to the application window: activate the main form
 inline constexpr UINT WM_QV_APPLY_TEXT = WM_APP + 0x3F02;  // a handed-over text is waiting
 inline constexpr UINT WM_QV_TAKE_FOCUS = WM_APP + 0x3F03;  // to a control: take the focus if it can
-inline constexpr UINT WM_QV_NOTIFY = WM_APP + 0x3F01;      // wParam: a re-posted notification code
+inline constexpr UINT WM_QV_NOTIFY = WM_APP + 0x3F05;      // wParam: a re-posted notification code
 inline constexpr UINT WM_QV_PORTS_DUE = WM_APP + 0x3F04;   // to a form: its port watch is due
 
 // A message as the message hook sees it. A hook that returns true has
