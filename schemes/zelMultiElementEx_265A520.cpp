@@ -1,5 +1,6 @@
 #include "zelMultiElementEx_265A520.h"
 
+#include "elements/If_arg.h"
 #include "schemeParts.h"
 
 TZelEditMultiEx* TClassMultiElementEx_265A520::Create(TZelMultiElementEx* container, void* parentWindow, void* owner) {
@@ -60,7 +61,7 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
 
     RunningCRC = std::make_unique<TZelCRC16_32>();
     RunningCRC->HexInput = 1;
-    RunningCRC->Kind = 0;
+    RunningCRC->Kind = TZelCRC16_32::Crc16Lsb;
     RunningCRC->Polynom = "$A001";
     RunningCRC->Init = "$FFFF";
     RunningCRC->SwapBytes = 0;
@@ -94,7 +95,7 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     StartHub = MakeHub(1, 4);
 
     SilenceCheck = std::make_unique<TZelIf_else>();
-    SilenceCheck->Type = 0;
+    SilenceCheck->Type = CompareEqual;
     SetInt(SilenceCheck->Op2, 3);
 
     // The exchange runs from "Записать" to its first outcome: replies that
@@ -121,7 +122,7 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     // "FZ", and from then on the block mask keeps "SZ", so no block is
     // sent past the image.
     ImageEnd = std::make_unique<TZelIf_else>();
-    ImageEnd->Type = 0;
+    ImageEnd->Type = CompareEqual;
     SetInt(ImageEnd->Op2, 0);
     EndHub = MakeHub(1, 3);
     BlockMaskOff = std::make_unique<TZelDoData>();

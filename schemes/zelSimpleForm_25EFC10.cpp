@@ -121,7 +121,7 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
 
     UploadProgress = std::make_unique<TZelProgressBar>(form);
     Place(*UploadProgress, 5, 90, 600, 30, ClrBtnFace, SansSerif(8), 1, 0);
-    UploadProgress->Kind = 0;
+    UploadProgress->Kind = TZelProgressBar::Horizontal;
     UploadProgress->Smooth = 1;
     UploadProgress->Max = 1015;
     UploadProgress->BarColor = ClrBtnShadow;
