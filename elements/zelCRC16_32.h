@@ -16,11 +16,11 @@ class TZelCRC16_32 {
 public:
     // The numbers are the ones the scheme files store.
     enum TCrcKind : uint8_t {
-        Crc16Lsb = 0,             // 16-bit, least significant bit first
-        Crc16LsbSwapped = 1,      // as Crc16Lsb, the result's bytes swapped
+        Crc16Lsb = 0,                     // 16-bit, least significant bit first
+        Crc16LsbSwapped = 1,              // as Crc16Lsb, the result's bytes swapped
         Crc16LsbComplementedSwapped = 2,  // as Crc16Lsb, complemented and swapped
-        Crc16Msb = 3,             // 16-bit, most significant bit first
-        Crc32 = 4,                // 32-bit, least significant bit first, complemented
+        Crc16Msb = 3,                     // 16-bit, most significant bit first
+        Crc32 = 4,                        // 32-bit, least significant bit first, complemented
     };
 
     uint8_t HexInput = 0;  // 1: the data is hexadecimal text, two digits per byte

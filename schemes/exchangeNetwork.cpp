@@ -56,11 +56,11 @@ void LinkExchange(TExchange& x, const TExchangeOutlets& to) {
     x.ReplyRouter->OutIndex = MakeLink<&TZelMultiElementEx::getValue>(TProbe::Identified, detector);
     x.ReplyRouter->onEvent[TProbe::RepliesToProbe] = MakeLink<&TZelMultiElementEx::doWork>(TProbe::doReply, detector);
     x.ReplyRouter->onEvent[TProbe::RepliesToUpload] = MakeLink<&TZelMultiElementEx::doWork>(TUpload::doReply, uploader);
-    port->onRead = MakeLink<&TZelCommutator::doWork>(0, x.ReplyRouter.get());        // SerialPort.onRead -> ReplyRouter
-    port->PortPoint = MakeLink<&TZelEventFromData::getValue>(0, x.PortName.get());   // SerialPort.Port
-    port->onRxChar = MakeLink<&TZelComAsync::doRead>(3, port);                       // each batch read at once
-    port->onPort = to.Port;                                                          // SerialPort.onPort
-    port->onPortList = to.PortList;                                                  // SerialPort.onPortList
+    port->onRead = MakeLink<&TZelCommutator::doWork>(0, x.ReplyRouter.get());       // SerialPort.onRead -> ReplyRouter
+    port->PortPoint = MakeLink<&TZelEventFromData::getValue>(0, x.PortName.get());  // SerialPort.Port
+    port->onRxChar = MakeLink<&TZelComAsync::doRead>(3, port);                      // each batch read at once
+    port->onPort = to.Port;                                                         // SerialPort.onPort
+    port->onPortList = to.PortList;                                                 // SerialPort.onPortList
     port->onOpen = MakeLink<&TZelMultiElementEx::doWork>(TProbe::doOpenResult, detector);
     x.ClosePortHub->onEvent[0] = MakeLink<&TZelComAsync::doClose>(1, port);
     // A new pick closes the port in use before the probe opens the new one.

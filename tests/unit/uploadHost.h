@@ -16,7 +16,8 @@ struct TUploadHost {
     fakes::TManualTimers timers;
     TZelEventFromData crcStore;
     TZelHub crcFanOut;
-    TSchemeHarness scheme{{"onProgress", "onSend", "onSuccess", "onError", "onCRC", "onReply"}, TUpload::UploadInDataCount};
+    TSchemeHarness scheme{{"onProgress", "onSend", "onSuccess", "onError", "onCRC", "onReply"},
+                          TUpload::UploadInDataCount};
 
     TUploadHost() {
         crcStore.SetStored(MakeStr("FFFF"));
