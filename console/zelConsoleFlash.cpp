@@ -69,7 +69,7 @@ TClassConsoleFlash::TClassConsoleFlash(bool terminal, std::function<void(std::st
     outlets.Port = MakeLink<&TZelConsoleText::doText>(0, PortList.get());
     LinkExchange(Exchange, outlets);
 
-    UploadHub->onEvent[0] = MakeLink<&TZelMultiElementEx::doWork>(1, uploader);  // doStart
+    UploadHub->onEvent[0] = MakeLink<&TZelMultiElementEx::doWork>(TUpload::doStart, uploader);
     UploadHub->onEvent[1] = MakeLink<&TZelHub::doEvent>(1, WriteEnableHub.get());
     DeviceFoundHub->onEvent[0] = MakeLink<&TZelHub::doEvent>(0, WriteEnableHub.get());
     WriteEnableHub->onEvent[0] = MakeLink<&TZelConsoleSignal::doSignal>(0, WriteButton.get());

@@ -23,7 +23,7 @@ uint32_t ParseHex(std::string_view text) {
 }
 
 namespace {
-bool IsKnownKind(int kind) { return kind >= 0 && kind <= 4; }
+bool IsKnownKind(int kind) { return kind >= TZelCRC16_32::Crc16Lsb && kind <= TZelCRC16_32::Crc32; }
 uint32_t Swap16(uint32_t v) { return ((v & 0xFF) << 8) | ((v >> 8) & 0xFF); }
 }  // namespace
 
@@ -32,10 +32,10 @@ void TZelCRC16_32::Build(TTable& table, int kind, uint32_t polynom) {
     table.polynom = polynom;
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t r = 0;
-        if (kind == 4) {
+        if (kind == Crc32) {
             r = i;
             for (int step = 0; step < 8; ++step) r = (r & 1) ? (r >> 1) ^ polynom : r >> 1;
-        } else if (kind == 3) {
+        } else if (kind == Crc16Msb) {
             const uint32_t poly = polynom & 0xFFFF;
             uint32_t d = i << 8;
             for (int step = 0; step < 8; ++step) {
@@ -57,14 +57,14 @@ void TZelCRC16_32::Build(TTable& table, int kind, uint32_t polynom) {
 
 std::string TZelCRC16_32::Compute(std::string_view bytes, uint32_t start, uint32_t polynom) {
     const int kind = Kind;
-    uint32_t crc = kind == 4 ? start : start & 0xFFFF;
+    uint32_t crc = kind == Crc32 ? start : start & 0xFFFF;
     if (IsKnownKind(kind) && !bytes.empty()) {
         TTable own;
         const bool useCache = !cacheInUse_.exchange(true, std::memory_order_acquire);
         TTable& table = useCache ? cached_ : own;
         if (table.kind != kind || table.polynom != polynom) Build(table, kind, polynom);
 
-        if (kind == 3) {
+        if (kind == Crc16Msb) {
             for (const char c : bytes) {
                 const uint32_t b = static_cast<unsigned char>(c);
                 crc = (table.entry[(b ^ (crc >> 8)) & 0xFF] ^ (crc << 8)) & 0xFFFF;
@@ -77,11 +77,11 @@ std::string TZelCRC16_32::Compute(std::string_view bytes, uint32_t start, uint32
         }
         if (useCache) cacheInUse_.store(false, std::memory_order_release);
 
-        if (kind == 1) crc = Swap16(crc);
-        if (kind == 2) crc = Swap16(~crc & 0xFFFF);
-        if (kind == 4) crc = ~crc;
+        if (kind == Crc16LsbSwapped) crc = Swap16(crc);
+        if (kind == Crc16LsbComplementedSwapped) crc = Swap16(~crc & 0xFFFF);
+        if (kind == Crc32) crc = ~crc;
     }
-    if (kind == 4) return FormatHex(crc, 8);
+    if (kind == Crc32) return FormatHex(crc, 8);
     if (SwapBytes != 0) crc = Swap16(crc);
     return FormatHex(crc & 0xFFFF, 4);
 }

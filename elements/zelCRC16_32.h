@@ -10,15 +10,21 @@
 
 #include "runtime/Share.h"
 
-// Kinds: 0 16-bit least significant bit first; 1 as 0 with the result's
-// bytes swapped; 2 as 0, complemented and swapped; 3 16-bit most
-// significant bit first; 4 32-bit least significant bit first, complemented.
-// Kind 0 with polynomial A001 from FFFF is CRC-16/MODBUS, kind 4 with
+// Crc16Lsb with polynomial A001 from FFFF is CRC-16/MODBUS, Crc32 with
 // EDB88320 from FFFFFFFF the common CRC-32.
 class TZelCRC16_32 {
 public:
+    // The numbers are the ones the scheme files store.
+    enum TCrcKind : uint8_t {
+        Crc16Lsb = 0,                     // 16-bit, least significant bit first
+        Crc16LsbSwapped = 1,              // as Crc16Lsb, the result's bytes swapped
+        Crc16LsbComplementedSwapped = 2,  // as Crc16Lsb, complemented and swapped
+        Crc16Msb = 3,                     // 16-bit, most significant bit first
+        Crc32 = 4,                        // 32-bit, least significant bit first, complemented
+    };
+
     uint8_t HexInput = 0;  // 1: the data is hexadecimal text, two digits per byte
-    uint8_t Kind = 0;
+    uint8_t Kind = Crc16Lsb;
     std::string Polynom;    // default of the Polynom point: hexadecimal, optional "$"
     std::string Init;       // default of the Init point: hexadecimal, optional "$"
     uint8_t SwapBytes = 0;  // swap the two bytes of a 16-bit result before printing

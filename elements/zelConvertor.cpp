@@ -18,8 +18,8 @@ void TZelConvertor::doConvert(TData& d, uint16_t) {
     const int32_t n = ReadInteger(d, Data, 0);
     std::string result;
     switch (Mode) {
-        case 4: result.assign(1, static_cast<char>(n & 0xFF)); break;
-        case 6: result = FormatHex(static_cast<uint32_t>(n), Digits & 0xF); break;
+        case ToChar: result.assign(1, static_cast<char>(n & 0xFF)); break;
+        case ToHex: result = FormatHex(static_cast<uint32_t>(n), Digits & 0xF); break;
         default: result = FormatInteger(n); break;
     }
     ForwardStr(d, onResult, std::move(result));

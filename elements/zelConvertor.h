@@ -1,5 +1,5 @@
-// Turns an integer into text: a one-byte character (Mode 4) or hexadecimal
-// digits (Mode 6).
+// Turns an integer into text: a one-byte character (ToChar) or hexadecimal
+// digits (ToHex).
 #pragma once
 
 #include <string>
@@ -8,13 +8,16 @@
 
 class TZelConvertor {
 public:
-    int32_t Mode = 0;
-    int32_t Digits = 0;  // Mode 6: least number of digits, from the low 4 bits (0 still gives one)
+    // The numbers are the ones the scheme files have always stored; any mode
+    // not listed gives the decimal text, as ToDecimal does.
+    enum TConvertMode : int32_t { ToDecimal = 0, ToChar = 4, ToHex = 6 };
+
+    int32_t Mode = ToDecimal;
+    int32_t Digits = 0;  // ToHex: least number of digits, from the low 4 bits (0 still gives one)
     TPointLink Data;
     TPointLink onResult;
 
-    // Work point 0: reads Data (no default) and forwards the text. Modes
-    // other than 4 and 6 give the decimal text of the number.
+    // Work point 0: reads Data (no default) and forwards the text.
     void doConvert(TData& d, uint16_t index);
 };
 

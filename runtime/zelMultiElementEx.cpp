@@ -13,7 +13,7 @@ TZelMultiElementEx::~TZelMultiElementEx() {
 
 void TZelMultiElementEx::SetCreator(TMultiCreator creator) {
     Creator = creator;
-    if (Mode == 0 && Creator != nullptr) {
+    if (Mode == PermanentInstance && Creator != nullptr) {
         Current = CreateInstance();
         if (Current != nullptr) Instances.push_back(Current);
     }

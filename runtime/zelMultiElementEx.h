@@ -24,12 +24,16 @@ public:
     TMultiCreator Creator = nullptr;
     std::vector<TZelEditMultiEx*> Instances;
     void* ParentWindow = nullptr;
-    uint8_t Mode = 0;                 // 0: one permanent instance; otherwise a temporary one per access
+    // What SetCreator and each access build: any value but PermanentInstance
+    // means a temporary instance per access.
+    enum TInstanceMode : uint8_t { PermanentInstance = 0, InstancePerAccess = 1 };
+
+    uint8_t Mode = PermanentInstance;
     std::vector<TPointLink> onEvent;  // outward events
     std::vector<TPointLink> InData;   // inward data
     void* Owner = nullptr;
 
-    // Stores the creation routine; with Mode 0 builds the permanent instance.
+    // Stores the creation routine; with PermanentInstance builds that instance.
     void SetCreator(TMultiCreator creator);
     TZelEditMultiEx* CreateInstance();
 

@@ -13,8 +13,8 @@ TClassMultiElementEx_2659FA0::TClassMultiElementEx_2659FA0(TZelMultiElementEx* c
     ParentScheme = owner;
 
     BoundaryObject = std::make_unique<TZelEditMultiEx>();
-    BoundaryObject->InEvents.resize(3);
-    BoundaryObject->OutData.resize(1);
+    BoundaryObject->InEvents.resize(ProbeInCount);
+    BoundaryObject->OutData.resize(ProbeOutDataCount);
 
     InfoFormat = std::make_unique<TZelFormatStr>();
     InfoFormat->SetParamCount(2);
@@ -46,11 +46,11 @@ TClassMultiElementEx_2659FA0::TClassMultiElementEx_2659FA0(TZelMultiElementEx* c
     FoundHub = MakeHub(1, 3);
 
     ModeCounter = std::make_unique<TZelCounter>();
-    ModeCounter->Min = 0;
-    ModeCounter->Max = 1;
+    ModeCounter->Min = RepliesToProbe;
+    ModeCounter->Max = RepliesToUpload;
     ModeCounter->Step = 1;
     ModeCounter->Down = false;
-    ModeCounter->Count = 0;
+    ModeCounter->Count = RepliesToProbe;
 
     AskHub = MakeHub(2, 1);
 
@@ -59,10 +59,10 @@ TClassMultiElementEx_2659FA0::TClassMultiElementEx_2659FA0(TZelMultiElementEx* c
     boundary->Scheme = this;
     boundary->Container = container;
 
-    boundary->InEvents[0] = MakeLink<&TZelCase::doCase>(0, OpenCheck.get());               // inward doOpenResult
-    boundary->InEvents[1] = MakeLink<&TZelHub::doEvent>(0, ProbeHub.get());                // inward doCheck
-    boundary->InEvents[2] = MakeLink<&TZelMultiStrPart::doSplit>(0, ReplySplitter.get());  // inward doReply
-    boundary->OutData[0] = MakeLink<&TZelCounter::getCount>(0, ModeCounter.get());         // outward data Identified
+    boundary->InEvents[doOpenResult] = MakeLink<&TZelCase::doCase>(0, OpenCheck.get());
+    boundary->InEvents[doCheck] = MakeLink<&TZelHub::doEvent>(0, ProbeHub.get());
+    boundary->InEvents[doReply] = MakeLink<&TZelMultiStrPart::doSplit>(0, ReplySplitter.get());
+    boundary->OutData[Identified] = MakeLink<&TZelCounter::getCount>(0, ModeCounter.get());
     InfoFormat->onFString = MakeLink<&TZelHub::doEvent>(1, StatusHub.get());
     InfoFormat->Str[0] = MakeLink<&TZelMultiStrPart::Part>(1, ReplySplitter.get());
     InfoFormat->Str[1] = MakeLink<&TZelMultiStrPart::Part>(2, ReplySplitter.get());
@@ -72,16 +72,16 @@ TClassMultiElementEx_2659FA0::TClassMultiElementEx_2659FA0(TZelMultiElementEx* c
     IdMask->Str = MakeLink<&TZelMultiStrPart::Part>(0, ReplySplitter.get());
     ReplySplitter->onSplit = MakeLink<&TZelStrMask::doCompare>(0, IdMask.get());
     ReplySplitter->onNoDelimiter = MakeLink<&TZelHub::doEvent>(2, NotFoundHub.get());
-    ProbeHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(2, boundary);  // -> outward onOpenPort
+    ProbeHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(onOpenPort, boundary);
     OpenCheck->onNextCase = MakeLink<&TZelHub::doEvent>(0, AskHub.get());
     OpenCheck->onCaseEvent = MakeLink<&TZelHub::doEvent>(0, NotFoundHub.get());
-    NotFoundHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(3, boundary);  // -> outward onNotFound
+    NotFoundHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(onNotFound, boundary);
     NotFoundHub->onEvent[1] = MakeLink<&TZelDoData::doData>(0, NotFoundText.get());
-    VersRequest->onEventData = MakeLink<&TZelEditMultiEx::doEvent>(0, boundary);  // -> outward onSend
-    StatusHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(1, boundary);     // -> outward onStatus
+    VersRequest->onEventData = MakeLink<&TZelEditMultiEx::doEvent>(onSend, boundary);
+    StatusHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(onStatus, boundary);
     FoundHub->onEvent[0] = MakeLink<&TZelFormatStr::doString>(0, InfoFormat.get());
     FoundHub->onEvent[1] = MakeLink<&TZelCounter::doNext>(0, ModeCounter.get());
-    FoundHub->onEvent[2] = MakeLink<&TZelEditMultiEx::doEvent>(4, boundary);  // -> outward onFound
+    FoundHub->onEvent[2] = MakeLink<&TZelEditMultiEx::doEvent>(onFound, boundary);
     AskHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, VersRequest.get());
 }
 

@@ -2,11 +2,10 @@
 // request "VERS" or the not-found text, cuts the reply into words, checks
 // the identification word and builds the status text with the device's name
 // and firmware version. Its ModeCounter tells the outer scheme whether
-// replies still go to the probe (0) or to the upload (1).
+// replies still go to the probe or to the upload (TProbeMode).
 //
-// Inward events: 0 doOpenResult, 1 doCheck, 2 doReply. Outward events:
-// 0 onSend, 1 onStatus, 2 onOpenPort, 3 onNotFound, 4 onFound. Outward data:
-// 0 Identified.
+// Its points are named below: the boundary object's indexes inside, the
+// container's as the outer schemes see them.
 #pragma once
 
 #include <memory>
@@ -27,6 +26,18 @@ public:
     TClassMultiElementEx_2659FA0(TZelMultiElementEx* container, void* owner, void* parentWindow);
     ~TClassMultiElementEx_2659FA0() override;
 
+    // Inward events: the container's doWork, the boundary's InEvents.
+    enum TProbeIn : uint16_t { doOpenResult, doCheck, doReply, ProbeInCount };
+    // Outward events: the boundary's doEvent, the container's onEvent.
+    enum TProbeOut : uint16_t { onSend, onStatus, onOpenPort, onNotFound, onFound, ProbeOutCount };
+    // Outward data: the container's getValue, the boundary's OutData.
+    enum TProbeOutData : uint16_t { Identified, ProbeOutDataCount };
+    // Inward data: the probe reads nothing from outside.
+    enum TProbeInData : uint16_t { ProbeInDataCount };
+    // What Identified reads: whose the replies are. The outer scheme's reply
+    // router takes it as its output number.
+    enum TProbeMode : uint16_t { RepliesToProbe, RepliesToUpload, ProbeModeCount };
+
     // The creation routine handed to the container's SetCreator.
     static TZelEditMultiEx* Create(TZelMultiElementEx* container, void* parentWindow, void* owner);
 
@@ -46,3 +57,6 @@ public:
     std::unique_ptr<TZelHub> AskHub;
     void* ParentScheme = nullptr;
 };
+
+// The name the outer schemes give this scheme's points.
+using TProbe = TClassMultiElementEx_2659FA0;

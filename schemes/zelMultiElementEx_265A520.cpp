@@ -1,5 +1,6 @@
 #include "zelMultiElementEx_265A520.h"
 
+#include "elements/If_arg.h"
 #include "schemeParts.h"
 
 TZelEditMultiEx* TClassMultiElementEx_265A520::Create(TZelMultiElementEx* container, void* parentWindow, void* owner) {
@@ -12,11 +13,11 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     ParentScheme = owner;
 
     BoundaryObject = std::make_unique<TZelEditMultiEx>();
-    BoundaryObject->InEvents.resize(2);
-    BoundaryObject->OutData.resize(0);
+    BoundaryObject->InEvents.resize(UploadInCount);
+    BoundaryObject->OutData.resize(UploadOutDataCount);
 
     ByteToChar = std::make_unique<TZelConvertor>();
-    ByteToChar->Mode = 4;
+    ByteToChar->Mode = TZelConvertor::ToChar;
     ByteToChar->Digits = 1;
 
     ByteReader = std::make_unique<TZelDataToFile>();  // reads bytes
@@ -60,13 +61,13 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
 
     RunningCRC = std::make_unique<TZelCRC16_32>();
     RunningCRC->HexInput = 1;
-    RunningCRC->Kind = 0;
+    RunningCRC->Kind = TZelCRC16_32::Crc16Lsb;
     RunningCRC->Polynom = "$A001";
     RunningCRC->Init = "$FFFF";
     RunningCRC->SwapBytes = 0;
 
     ByteToHex = std::make_unique<TZelConvertor>();
-    ByteToHex->Mode = 6;
+    ByteToHex->Mode = TZelConvertor::ToHex;
     ByteToHex->Digits = 1;
 
     ByteHub = MakeHub(1, 2);
@@ -94,7 +95,7 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     StartHub = MakeHub(1, 4);
 
     SilenceCheck = std::make_unique<TZelIf_else>();
-    SilenceCheck->Type = 0;
+    SilenceCheck->Type = CompareEqual;
     SetInt(SilenceCheck->Op2, 3);
 
     // The exchange runs from "Записать" to its first outcome: replies that
@@ -121,7 +122,7 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     // "FZ", and from then on the block mask keeps "SZ", so no block is
     // sent past the image.
     ImageEnd = std::make_unique<TZelIf_else>();
-    ImageEnd->Type = 0;
+    ImageEnd->Type = CompareEqual;
     SetInt(ImageEnd->Op2, 0);
     EndHub = MakeHub(1, 3);
     BlockMaskOff = std::make_unique<TZelDoData>();
@@ -153,12 +154,12 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     boundary->Scheme = this;
     boundary->Container = container;
 
-    boundary->InEvents[0] = MakeLink<&TZelCommutator::doWork>(0, ReplyGate.get());  // inward doReply
-    boundary->InEvents[1] = MakeLink<&TZelCommutator::doWork>(0, StartGate.get());  // inward doStart
+    boundary->InEvents[doReply] = MakeLink<&TZelCommutator::doWork>(0, ReplyGate.get());
+    boundary->InEvents[doStart] = MakeLink<&TZelCommutator::doWork>(0, StartGate.get());
     ByteToChar->onResult = MakeLink<&TZelHub::doEvent>(1, SendHub.get());
     ByteReader->onGet = MakeLink<&TZelHub::doEvent>(0, ByteHub.get());
     ByteReader->Stream = MakeLink<&TZelMemoryStream::getStream>(0, ImageStream.get());
-    BlockCounter->onCount = MakeLink<&TZelEditMultiEx::doEvent>(0, boundary);  // -> outward onProgress
+    BlockCounter->onCount = MakeLink<&TZelEditMultiEx::doEvent>(onProgress, boundary);
     SendBlockHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, AwaitAck.get());
     SendBlockHub->onEvent[1] = MakeLink<&TZelFor::doFor>(0, BlockLoop.get());
     BlockMask->onFalse = MakeLink<&TZelHub::doEvent>(0, ErrorHub.get());
@@ -166,19 +167,19 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     FinalMask->onFalse = MakeLink<&TZelStrMask::doCompare>(0, BlockMask.get());
     FinalMask->onTrue = MakeLink<&TZelHub::doEvent>(0, DoneHub.get());
     ReplyHub->onEvent[0] = MakeLink<&TZelStream2Hex::doConvert>(0, ReplyHex.get());
-    ReplyHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(5, boundary);  // -> outward onReply
+    ReplyHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(onReply, boundary);
     ReplyHub->onEvent[2] = MakeLink<&TZelCounter::doReset>(2, SilenceCounter.get());
     BlockLoop->onLoop = MakeLink<&TZelCommutator::doWork>(0, ByteGate.get());
     AckHub->onEvent[0] = MakeLink<&TZelCounter::doNext>(0, BlockCounter.get());
     AckHub->onEvent[1] = MakeLink<&TZelHub::doEvent>(0, SendBlockHub.get());
-    SendHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(1, boundary);  // -> outward onSend
+    SendHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(onSend, boundary);
     DoneHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, StartText.get());
     DoneHub->onEvent[1] = MakeLink<&TZelDoData::doData>(0, RunOff.get());
-    DoneHub->onEvent[2] = MakeLink<&TZelEditMultiEx::doEvent>(2, boundary);  // -> outward onSuccess
+    DoneHub->onEvent[2] = MakeLink<&TZelEditMultiEx::doEvent>(onSuccess, boundary);
     DoneHub->onEvent[3] = MakeLink<&TZelMMTimer::doStop>(1, Watchdog.get());
     StartText->onEventData = MakeLink<&TZelHub::doEvent>(0, SendHub.get());
     RunningCRC->onCRC = MakeLink<&TZelHub::doEvent>(0, CRCHub.get());
-    RunningCRC->InitPoint = MakeLink<&TZelEditMultiEx::getData>(0, boundary);  // <- inward data CRC
+    RunningCRC->InitPoint = MakeLink<&TZelEditMultiEx::getData>(CRC, boundary);
     ByteToHex->onResult = MakeLink<&TZelCRC16_32::doCRC>(0, RunningCRC.get());
     // The byte is folded into the running CRC and the masks before it is
     // written: the device's answer to the last byte of a block may be
@@ -188,7 +189,7 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     // the same either way.
     ByteHub->onEvent[0] = MakeLink<&TZelConvertor::doConvert>(0, ByteToHex.get());
     ByteHub->onEvent[1] = MakeLink<&TZelConvertor::doConvert>(0, ByteToChar.get());
-    CRCHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(4, boundary);  // -> outward onCRC
+    CRCHub->onEvent[0] = MakeLink<&TZelEditMultiEx::doEvent>(onCRC, boundary);
     CRCHub->onEvent[1] = MakeLink<&TZelIf_else::doCompare>(0, ImageEnd.get());
     ImageEnd->onTrue = MakeLink<&TZelHub::doEvent>(0, EndHub.get());
     ImageEnd->onFalse = MakeLink<&TZelStrMask::doMask>(1, BlockMask.get());
@@ -199,9 +200,9 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     BlockMaskOff->onEventData = MakeLink<&TZelStrMask::doMask>(1, BlockMask.get());
     ReplyHex->onResult = MakeLink<&TZelStrMask::doCompare>(0, FinalMask.get());
     FinalText->onStrCat = MakeLink<&TZelStrMask::doMask>(1, FinalMask.get());
-    FinalText->Str1Point = MakeLink<&TZelEditMultiEx::getData>(0, boundary);  // <- inward data CRC
+    FinalText->Str1Point = MakeLink<&TZelEditMultiEx::getData>(CRC, boundary);
     ErrorHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, RunOff.get());
-    ErrorHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(3, boundary);  // -> outward onError
+    ErrorHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(onError, boundary);
     Watchdog->onTimer = MakeLink<&TZelCommutator::doWork>(0, TickGate.get());
     SilenceCounter->onCount = MakeLink<&TZelIf_else::doCompare>(0, SilenceCheck.get());
     StartHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, IdleOff.get());
@@ -227,10 +228,10 @@ TClassMultiElementEx_265A520::TClassMultiElementEx_265A520(TZelMultiElementEx* c
     BlockLoop->onEnd = MakeLink<&TZelHub::doEvent>(0, BlockSentHub.get());
     BlockSentHub->onEvent[0] = MakeLink<&TZelCounter::doReset>(2, SilenceCounter.get());
     BlockSentHub->onEvent[1] = MakeLink<&TZelDoData::doData>(0, WaitOn.get());
-    AwaitAck->onEventData = MakeLink<&TZelEditMultiEx::doEvent>(6, boundary);    // -> outward onAwait
-    AwaitFinal->onEventData = MakeLink<&TZelEditMultiEx::doEvent>(6, boundary);  // -> outward onAwait
+    AwaitAck->onEventData = MakeLink<&TZelEditMultiEx::doEvent>(onAwait, boundary);
+    AwaitFinal->onEventData = MakeLink<&TZelEditMultiEx::doEvent>(onAwait, boundary);
     OutcomeHub->onEvent[0] = MakeLink<&TZelEventFromData::doData>(0, Running.get());
-    OutcomeHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(6, boundary);  // -> outward onAwait
+    OutcomeHub->onEvent[1] = MakeLink<&TZelEditMultiEx::doEvent>(onAwait, boundary);
 }
 
 // The members go in reverse declaration order, which is the reverse of

@@ -11,9 +11,8 @@
 // element hands it on as soon as it is complete: 2 bytes for a block's
 // acknowledgement, 4 for the final one, 0 (not known) once the outcome is.
 //
-// Inward events: 0 doReply, 1 doStart. Outward events: 0 onProgress,
-// 1 onSend, 2 onSuccess, 3 onError, 4 onCRC, 5 onReply, 6 onAwait (the
-// awaited reply's length). Inward data: 0 CRC.
+// Its points are named below: the boundary object's indexes inside, the
+// container's as the outer schemes see them.
 #pragma once
 
 #include <memory>
@@ -41,6 +40,17 @@ class TClassMultiElementEx_265A520 : public TClassMultiBase {
 public:
     TClassMultiElementEx_265A520(TZelMultiElementEx* container, void* owner, void* parentWindow);
     ~TClassMultiElementEx_265A520() override;
+
+    // Inward events: the container's doWork, the boundary's InEvents.
+    enum TUploadIn : uint16_t { doReply, doStart, UploadInCount };
+    // Outward events: the boundary's doEvent, the container's onEvent.
+    // onAwait (the awaited reply's length) comes after the six the window
+    // has always had.
+    enum TUploadOut : uint16_t { onProgress, onSend, onSuccess, onError, onCRC, onReply, onAwait, UploadOutCount };
+    // Inward data: the boundary's getData, the container's InData.
+    enum TUploadInData : uint16_t { CRC, UploadInDataCount };
+    // Outward data: the upload gives none.
+    enum TUploadOutData : uint16_t { UploadOutDataCount };
 
     // The creation routine handed to the container's SetCreator.
     static TZelEditMultiEx* Create(TZelMultiElementEx* container, void* parentWindow, void* owner);
@@ -92,3 +102,6 @@ public:
     std::unique_ptr<TZelHub> OutcomeHub;     // the exchange's end: nothing more awaited
     void* ParentScheme = nullptr;
 };
+
+// The name the outer schemes give this scheme's points.
+using TUpload = TClassMultiElementEx_265A520;

@@ -121,7 +121,7 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
 
     UploadProgress = std::make_unique<TZelProgressBar>(form);
     Place(*UploadProgress, 5, 90, 600, 30, ClrBtnFace, SansSerif(8), 1, 0);
-    UploadProgress->Kind = 0;
+    UploadProgress->Kind = TZelProgressBar::Horizontal;
     UploadProgress->Smooth = 1;
     UploadProgress->Max = 1015;
     UploadProgress->BarColor = ClrBtnShadow;
@@ -201,7 +201,7 @@ TClassSimpleForm_25EFC10::TClassSimpleForm_25EFC10() {
     WriteButton->onClick = MakeLink<&TZelHub::doEvent>(0, UploadHub.get());
     PortBox->onClick = MakeLink<&TZelHub::doEvent>(0, Exchange.PortPickHub.get());
     LinkExchange(Exchange, outlets);
-    UploadHub->onEvent[0] = MakeLink<&TZelMultiElementEx::doWork>(1, uploader);
+    UploadHub->onEvent[0] = MakeLink<&TZelMultiElementEx::doWork>(TUpload::doStart, uploader);
     UploadHub->onEvent[1] = MakeLink<&TZelHub::doEvent>(1, WriteEnableHub.get());
     UploadHub->onEvent[2] = MakeLink<&TZelHub::doEvent>(0, FormEnableHub.get());
     DeviceFoundHub->onEvent[0] = MakeLink<&TZelDoData::doData>(0, LockPortBox.get());

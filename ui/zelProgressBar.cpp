@@ -9,7 +9,7 @@ void TZelProgressBar::Init() {
     fw::InitCommonControlsAll();
     DWORD style = WS_CHILD | WS_VISIBLE;
     if (Smooth == 1) style |= PBS_SMOOTH;
-    if (Kind == 1) style |= PBS_VERTICAL;
+    if (Kind == Vertical) style |= PBS_VERTICAL;
     Control = std::make_unique<fw::TControl>(ParentControl, fw::KindProgress, style);
     Control->SetColor(Color);
     Control->Send(PBM_SETRANGE32, 0, LPARAM(Max));

@@ -7,7 +7,8 @@ class TZelProgressBar : public TZelWin {
 public:
     using TZelWin::TZelWin;
 
-    uint8_t Kind = 0;    // 0 horizontal, 1 vertical
+    enum TBarKind : uint8_t { Horizontal = 0, Vertical = 1 };
+    uint8_t Kind = Horizontal;
     uint8_t Smooth = 0;  // 1: a continuous bar
     int32_t Max = 0;
     uint32_t BarColor = 0;

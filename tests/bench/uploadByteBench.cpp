@@ -55,7 +55,7 @@ struct TUploadBytePath {
     TPortSink Port;
 
     TUploadBytePath() {
-        ByteToChar.Mode = 4;
+        ByteToChar.Mode = TZelConvertor::ToChar;
         ByteToChar.Digits = 1;
         BlockMask.Mask = "SZ";
         BlockMask.IgnoreCase = 1;
@@ -77,7 +77,7 @@ struct TUploadBytePath {
         RunningCRC.Kind = 0;
         RunningCRC.Polynom = "$A001";
         RunningCRC.Init = "$FFFF";
-        ByteToHex.Mode = 6;
+        ByteToHex.Mode = TZelConvertor::ToHex;
         ByteToHex.Digits = 1;
         ByteHub.SetOutCount(2);
         CRCHub.SetOutCount(2);

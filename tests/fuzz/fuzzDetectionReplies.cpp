@@ -22,24 +22,24 @@ bool Identifies(const std::string& chunk) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzDispatchOn();
     TFuzzInput in(data, size);
-    TSchemeHarness scheme{{"onSend", "onStatus", "onOpenPort", "onNotFound", "onFound"}, 0};
+    TSchemeHarness scheme{{"onSend", "onStatus", "onOpenPort", "onNotFound", "onFound"}, TProbe::ProbeInDataCount};
     scheme.Build(TClassMultiElementEx_2659FA0::Create);
 
     bool identified = false;
     for (int step = 0; step < 32 && !in.Empty(); ++step) {
         const uint8_t op = in.Byte() % 4;
         if (op == 0) {
-            scheme.Fire(0, MakeInt(int32_t(in.Byte()) - 2));
+            scheme.Fire(TProbe::doOpenResult, MakeInt(int32_t(in.Byte()) - 2));
             continue;
         }
         if (op == 1) {
-            scheme.Fire(1, MakeChain({MakeStr(in.Text(8)), MakeInt(in.Byte())}));
+            scheme.Fire(TProbe::doCheck, MakeChain({MakeStr(in.Text(8)), MakeInt(in.Byte())}));
             continue;
         }
         std::string chunk = in.Text(40);
         if (op == 3) chunk = "QUARNELVISK" + chunk;  // a head start towards the word
         const size_t found = scheme.CountOf("onFound");
-        scheme.Fire(2, MakeStr(chunk));
+        scheme.Fire(TProbe::doReply, MakeStr(chunk));
         const bool good = Identifies(chunk);
         if (scheme.CountOf("onFound") != found) {
             if (!good) {
@@ -51,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(scheme.ValuesOf("onFound").back().StrValue == chunk.substr(0, chunk.find(' ')));
         }
         identified = identified || good;
-        const int32_t flag = scheme.ReadInteger(0, -5);
-        if (!identified) FUZZ_CHECK(flag == 0);
+        const int32_t flag = scheme.ReadInteger(TProbe::Identified, -5);
+        if (!identified) FUZZ_CHECK(flag == TProbe::RepliesToProbe);
     }
     return 0;
 }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::string chunk;
         const uint8_t op = in.Byte() % 6;
         if (op == 0) {
-            scheme.Fire(1, TData());
+            scheme.Fire(TUpload::doStart, TData());
             started = true;
             count();
             continue;
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (op == 5) chunk = ack.substr(0, in.Byte() % 3) + in.Text(4);  // a near miss
         const size_t successesBefore = successes, sentBefore = sent;
         const bool over = successes + errors > 0;
-        scheme.Fire(0, MakeStr(chunk));
+        scheme.Fire(TUpload::doReply, MakeStr(chunk));
         count();
         if (successes != successesBefore) {
             FUZZ_CHECK(!over);

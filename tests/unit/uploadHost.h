@@ -16,18 +16,19 @@ struct TUploadHost {
     fakes::TManualTimers timers;
     TZelEventFromData crcStore;
     TZelHub crcFanOut;
-    TSchemeHarness scheme{{"onProgress", "onSend", "onSuccess", "onError", "onCRC", "onReply"}, 1};
+    TSchemeHarness scheme{{"onProgress", "onSend", "onSuccess", "onError", "onCRC", "onReply"},
+                          TUpload::UploadInDataCount};
 
     TUploadHost() {
         crcStore.SetStored(MakeStr("FFFF"));
         crcFanOut.SetOutCount(2);
         crcFanOut.onEvent[0] = MakeLink<&TZelEventFromData::doData>(0, &crcStore);
-        crcFanOut.onEvent[1] = scheme.recorders[4].Link(4);
-        scheme.container.onEvent[4] = MakeLink<&TZelHub::doEvent>(0, &crcFanOut);
-        scheme.container.InData[0] = MakeLink<&TZelEventFromData::getValue>(0, &crcStore);
+        crcFanOut.onEvent[1] = scheme.recorders[TUpload::onCRC].Link(TUpload::onCRC);
+        scheme.container.onEvent[TUpload::onCRC] = MakeLink<&TZelHub::doEvent>(0, &crcFanOut);
+        scheme.container.InData[TUpload::CRC] = MakeLink<&TZelEventFromData::getValue>(0, &crcStore);
         scheme.Build(TClassMultiElementEx_265A520::Create);
     }
-    void Start() { scheme.Fire(1, TData()); }
-    void Reply(const std::string& chunk) { scheme.Fire(0, MakeStr(chunk)); }
+    void Start() { scheme.Fire(TUpload::doStart, TData()); }
+    void Reply(const std::string& chunk) { scheme.Fire(TUpload::doReply, MakeStr(chunk)); }
     fakes::TManualTimer& Watchdog() { return *timers.Last(); }
 };

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/resources.h"
+#include "schemes/zelMultiElementEx_265A520.h"
 #include "tests/fakes/manualTimer.h"
 #include "tests/fakes/serialFake.h"
 #include "tests/unit/testSupport.h"
@@ -111,8 +112,8 @@ TEST_F(ConsoleFlash, ReadThatFindsThePortGoneDuringTheProbe) {
 // hidden. The upload takes no reply once it has ended, so no wire can show
 // this; the scheme's outcome links alone decide it.
 TEST_F(ConsoleFlash, AFailureToldAfterTheSuccessLeavesTheErrorTextsHidden) {
-    CallEventNull(scheme.Exchange.Uploader->onEvent[2]);         // onSuccess
-    CallEventStr(scheme.Exchange.Uploader->onEvent[3], "1AB2");  // onError
+    CallEventNull(scheme.Exchange.Uploader->onEvent[TUpload::onSuccess]);
+    CallEventStr(scheme.Exchange.Uploader->onEvent[TUpload::onError], "1AB2");
     EXPECT_TRUE(finished);
     EXPECT_TRUE(scheme.SuccessLabel->Shown());
     EXPECT_FALSE(scheme.ErrorText->Shown());

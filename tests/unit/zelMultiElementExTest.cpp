@@ -105,7 +105,7 @@ TEST_F(ContainerTest, ModeZeroBuildsOnePermanentInstanceThatKeepsState) {
 TEST_F(ContainerTest, OtherModesBuildATemporaryInstancePerAccess) {
     DispatchOn on;
     TZelMultiElementEx container(nullptr);
-    container.Mode = 1;
+    container.Mode = TZelMultiElementEx::InstancePerAccess;
     container.onEvent.resize(1);
     TRecorder outward;
     container.onEvent[0] = outward.Link();

@@ -18,27 +18,27 @@ std::string StatusFor(const std::string& name, const std::string& version) {
 
 struct DetectionScheme : ::testing::Test {
     DispatchOn on;
-    TSchemeHarness scheme{{"onSend", "onStatus", "onOpenPort", "onNotFound", "onFound"}, 0};
+    TSchemeHarness scheme{{"onSend", "onStatus", "onOpenPort", "onNotFound", "onFound"}, TProbe::ProbeInDataCount};
     void SetUp() override { scheme.Build(TClassMultiElementEx_2659FA0::Create); }
 
-    void Reply(const std::string& chunk) { scheme.Fire(2, MakeStr(chunk)); }
-    int32_t Identified() { return scheme.ReadInteger(0, -5); }
+    void Reply(const std::string& chunk) { scheme.Fire(TProbe::doReply, MakeStr(chunk)); }
+    int32_t Identified() { return scheme.ReadInteger(TProbe::Identified, -5); }
 };
 
 TEST_F(DetectionScheme, FailedOpenReportsNotFoundAndSendsNothing) {
-    scheme.Fire(0, MakeInt(0));
+    scheme.Fire(TProbe::doOpenResult, MakeInt(0));
     EXPECT_EQ(scheme.Labels(), (std::vector<std::string>{"onNotFound", "onStatus"}));
     EXPECT_EQ(scheme.ValuesOf("onStatus")[0].StrValue, NotFound);
 }
 
 TEST_F(DetectionScheme, OpenedPortGetsTheVersionRequestOnly) {
-    scheme.Fire(0, MakeInt(5));
+    scheme.Fire(TProbe::doOpenResult, MakeInt(5));
     EXPECT_EQ(scheme.Labels(), (std::vector<std::string>{"onSend"}));
     EXPECT_EQ(scheme.ValuesOf("onSend")[0].StrValue, "VERS");
 }
 
 TEST_F(DetectionScheme, CheckAsksToOpenThePickedPort) {
-    scheme.Fire(1, MakeChain({MakeStr("COM3"), MakeInt(0)}));
+    scheme.Fire(TProbe::doCheck, MakeChain({MakeStr("COM3"), MakeInt(0)}));
     ASSERT_EQ(scheme.Labels(), (std::vector<std::string>{"onOpenPort"}));
     const TData v = scheme.ValuesOf("onOpenPort")[0];
     EXPECT_EQ(v.StrValue, "COM3");
@@ -50,19 +50,19 @@ TEST_F(DetectionScheme, CheckAsksToOpenThePickedPort) {
 struct TIdentifiedProbe {
     TSchemeHarness* scheme;
     int32_t seen = -1;
-    void doFound(TData&, uint16_t) { seen = scheme->ReadInteger(0, -5); }
+    void doFound(TData&, uint16_t) { seen = scheme->ReadInteger(TProbe::Identified, -5); }
 };
 
 TEST_F(DetectionScheme, IdentifiedReplyShowsNameAndVersionThenFound) {
     TIdentifiedProbe probe{&scheme};
-    scheme.container.onEvent[4] = MakeLink<&TIdentifiedProbe::doFound>(4, &probe);
+    scheme.container.onEvent[TProbe::onFound] = MakeLink<&TIdentifiedProbe::doFound>(TProbe::onFound, &probe);
 
-    EXPECT_EQ(Identified(), 0);
+    EXPECT_EQ(Identified(), TProbe::RepliesToProbe);
     Reply("QUARNELVISK MZK7 1.3");
     EXPECT_EQ(scheme.Labels(), (std::vector<std::string>{"onStatus"}));
     EXPECT_EQ(scheme.ValuesOf("onStatus")[0].StrValue, StatusFor("MZK7", "1.3"));
-    EXPECT_EQ(probe.seen, 1);
-    EXPECT_EQ(Identified(), 1);
+    EXPECT_EQ(probe.seen, TProbe::RepliesToUpload);
+    EXPECT_EQ(Identified(), TProbe::RepliesToUpload);
 }
 
 TEST_F(DetectionScheme, FoundCarriesTheIdentificationWordAfterTheStatus) {
@@ -78,23 +78,23 @@ TEST_F(DetectionScheme, WordWithMoreLettersIsNotTheIdentificationWord) {
     EXPECT_EQ(scheme.ValuesOf("onStatus")[0].StrValue, NotFound);
     Reply("QUARNELVIS MZK7 1.3");
     EXPECT_EQ(scheme.CountOf("onFound"), 0u);
-    EXPECT_EQ(Identified(), 0);
+    EXPECT_EQ(Identified(), TProbe::RepliesToProbe);
 }
 
 TEST_F(DetectionScheme, ReplyWithoutSpacesIsNotFound) {
     Reply("QUARNELVISK");
     EXPECT_EQ(scheme.Labels(), (std::vector<std::string>{"onNotFound", "onStatus"}));
-    EXPECT_EQ(Identified(), 0);
+    EXPECT_EQ(Identified(), TProbe::RepliesToProbe);
     Reply("");  // an empty chunk too
     EXPECT_EQ(scheme.CountOf("onNotFound"), 2u);
-    EXPECT_EQ(Identified(), 0);
+    EXPECT_EQ(Identified(), TProbe::RepliesToProbe);
 }
 
 TEST_F(DetectionScheme, ProbeStaysOpenForALaterMatchingChunk) {
     Reply("garbage");
     Reply("QUARNELVISK DPL7 1.2");
     EXPECT_EQ(scheme.ValuesOf("onStatus")[1].StrValue, StatusFor("DPL7", "1.2"));
-    EXPECT_EQ(Identified(), 1);
+    EXPECT_EQ(Identified(), TProbe::RepliesToUpload);
 }
 
 TEST_F(DetectionScheme, WordsAreCutAtEverySpaceWithoutTrimming) {

@@ -119,8 +119,8 @@ TEST_F(UploadScheme, BlockAcknowledgementSendsTheNextBlockBeforeAnythingElse) {
 // written, 0 with the outcome and before it is reported.
 TEST_F(UploadScheme, SaysTheLengthOfEachAwaitedReplyBeforeAskingForIt) {
     TRecorder awaited{"onAwait", &scheme.log};
-    scheme.container.onEvent.resize(7);
-    scheme.container.onEvent[6] = awaited.Link(6);
+    scheme.container.onEvent.resize(TUpload::UploadOutCount);
+    scheme.container.onEvent[TUpload::onAwait] = awaited.Link(TUpload::onAwait);
     const auto lengths = [&] {
         std::string text;
         for (const auto& e : scheme.log) {
@@ -137,8 +137,8 @@ TEST_F(UploadScheme, SaysTheLengthOfEachAwaitedReplyBeforeAskingForIt) {
 
     TUploadHost silent;
     TRecorder silentAwaited{"onAwait", &silent.scheme.log};
-    silent.scheme.container.onEvent.resize(7);
-    silent.scheme.container.onEvent[6] = silentAwaited.Link(6);
+    silent.scheme.container.onEvent.resize(TUpload::UploadOutCount);
+    silent.scheme.container.onEvent[TUpload::onAwait] = silentAwaited.Link(TUpload::onAwait);
     silent.Start();
     silent.Watchdog().Fire(3);
     EXPECT_EQ(silent.scheme.Labels(silent.scheme.log.size() - 2), (std::vector<std::string>{"onAwait", "onError"}));
@@ -252,7 +252,7 @@ TEST_F(UploadScheme, SilenceCountsOnlyWhileAnAcknowledgementIsAwaited) {
     Start();
     Watchdog().Fire(2);
     port.watchdog = &Watchdog();
-    scheme.container.onEvent[1] = MakeLink<&TSlowPort::doWrite>(1, &port);
+    scheme.container.onEvent[TUpload::onSend] = MakeLink<&TSlowPort::doWrite>(1, &port);
     Reply(Ack(CrcAfter(256)));
     EXPECT_EQ(port.bytes, 256u);
     EXPECT_EQ(scheme.CountOf("onError"), 0u);
