@@ -72,7 +72,7 @@ done
 # The technician's guide in place of the developers' README: its pages and
 # pictures as they are in docs/guide, nothing else from that folder.
 mkdir -p "$build/zip/$folder/guide/images"
-cp "$root"/docs/guide/*.html "$build/zip/$folder/guide/"
+cp "$root"/docs/guide/*.html "$root"/docs/guide/guide.css "$build/zip/$folder/guide/"
 cp "$root"/docs/guide/images/*.png "$build/zip/$folder/guide/images/"
 cp "$root/LICENSE" "$build/zip/$folder/LICENSE.txt"
 rm -f "$out/$folder.zip" "$out/$folder-debug.zip"
