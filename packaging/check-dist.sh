@@ -118,12 +118,12 @@ qv_start_emulator /usr/bin/quarnelvisk-device "$work/device.out" --timeout 120 -
   fail "the installed emulator gave no line"
 device_pid=$QV_DEVICE_PID
 status=0
-/usr/bin/quarnelvisk-flash "$QV_DEVICE_LINE" > "$work/flash.out" 2>&1 || status=$?
+LC_ALL=C.UTF-8 /usr/bin/quarnelvisk-flash "$QV_DEVICE_LINE" > "$work/flash.out" 2>&1 || status=$?
 device_status=0
 wait "$device_pid" || device_status=$?
 device_pid=""
 $sudo dpkg -r quarnelvisk-test-image >/dev/null
-qv_check_flash "$work/flash.out" $status 0 "$QV_UPDATED_TEXT" \
+qv_check_flash "$work/flash.out" $status 0 "$QV_UPDATED_TEXT_EN" \
   "$root/build/dist/native/generated/stream0.bin" "$work/received.bin" $device_status ||
   { cat "$work/flash.out"; fail "the installed flasher did not update the emulator"; }
 echo "check-dist: the installed package flashed its emulator; removed again"
