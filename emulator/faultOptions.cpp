@@ -28,13 +28,23 @@ const std::vector<TFaultOption>& FaultOptions() {
     return options;
 }
 
+std::string OptionUsage(const char* name, const char* value, const char* help) {
+    constexpr size_t helpColumn = 23;
+    std::string left = "  " + std::string(name) + (*value ? " " + std::string(value) : "");
+    left.resize(std::max(left.size() + 1, helpColumn), ' ');
+    std::string text;
+    for (const char* line = help;;) {
+        const char* end = std::strchr(line, '\n');
+        text += (text.empty() ? left : std::string(helpColumn, ' ')) +
+                std::string(line, end ? size_t(end - line) : std::strlen(line)) + "\n";
+        if (!end) return text;
+        line = end + 1;
+    }
+}
+
 std::string FaultUsage() {
     std::string text;
-    for (const TFaultOption& o : FaultOptions()) {
-        std::string left = "  " + std::string(o.Name) + (*o.Value ? " " + std::string(o.Value) : "");
-        left.resize(std::max<size_t>(left.size() + 1, 23), ' ');
-        text += left + o.Help + "\n";
-    }
+    for (const TFaultOption& o : FaultOptions()) text += OptionUsage(o.Name, o.Value, o.Help);
     return text;
 }
 

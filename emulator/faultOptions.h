@@ -20,5 +20,8 @@ struct TFaultOption {
 const std::vector<TFaultOption>& FaultOptions();
 // The faults' part of the usage text: a line each, help aligned.
 std::string FaultUsage();
+// An option's lines in the usage text: its name and value, then its help
+// ('\n' between lines) in the column every option's help starts in.
+std::string OptionUsage(const char* name, const char* value, const char* help);
 // The option of that name; nullptr for none.
 const TFaultOption* FindFaultOption(const std::string& name);

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "adapterPackets.h"
 #include "base/toolVersion.h"
@@ -29,40 +30,86 @@ using TClock = std::chrono::steady_clock;
 volatile std::sig_atomic_t stopRequested = 0;
 void OnSignal(int) { stopRequested = 1; }
 
-const char* const Usage =
-    "usage: quarnelvisk-device [options]\n"
-    "Serves the device side of the bootloader exchange on a new pseudo-terminal\n"
-    "and prints the terminal's path as its first line.\n"
-    "  --name NAME          device name in the version reply (MZK7)\n"
-    "  --firmware-version V firmware version in the version reply (1.3; also --version V)\n"
-    "  --blocks N           size of the image area in 256-byte blocks (1016)\n"
-    "  --save FILE          write the received image bytes to FILE at the end\n"
-    "  --baud RATE          pace the line at RATE bit/s, 10 bits a byte (unpaced)\n"
-    "  --byte-gap US        send every reply one byte at a time, US microseconds apart,\n"
-    "                       as a device's UART does (one write a reply)\n"
-    "  --ack-latency MS     hold every acknowledgement MS milliseconds before sending it,\n"
-    "                       as a USB adapter's latency timer does (0)\n"
-    "  --packet-ms MS       deliver replies as a USB adapter does, in packets at a tick\n"
-    "                       every MS milliseconds: a reply that straddles a tick is cut there\n"
-    "  --cut-replies        cut every reply in two, the second half one tick (--packet-ms,\n"
-    "                       else 16 ms) after the first: a good device on the worst adapter\n"
-    "  --timeout SECONDS    give up after this long (600)\n"
-    "  --stay               keep serving after \"PUSK\" until stopped\n"
-    "  --units N            serve N units one after another on the same line (1): after\n"
-    "                       a unit's \"PUSK\" its new firmware runs (no bootloader answers)\n"
-    "                       for the unit gap, then the next unit's bootloader answers\n"
-    "  --unit-gap MS        how long a served unit stays on the line before the next (3000)\n"
-    "  --help               this text\n"
-    "  --version            the program's version (with no value after it)\n"
-    "  --long-name N        a device name N bytes long, sent without a pause\n"
-    "  --list-faults        the faults below, one a line: the option and what it takes\n"
-    "faults:\n@FAULTS@"
-    "Exit status: 0 when the whole image and \"PUSK\" arrived (for every unit), 1 otherwise,\n"
-    "64 for a usage error.\n";
+struct TProgramOptions {
+    TDeviceSettings device;
+    std::string saveFile;
+    int baud = 0;
+    int byteGapUs = 0;
+    int ackLatencyMs = 0;
+    int packetMs = 0;
+    bool cutReplies = false;
+    int timeoutSeconds = 600;
+    bool stay = false;
+    int units = 1;
+    int unitGapMs = 3000;
+    int longName = 0;  // a made-up name of this many bytes in place of the name; 0: none
+};
+
+// The program's own options in one table beside the faults': the usage
+// text and the parser read both. Those that act rather than set (--help,
+// --version, --list-faults) have no field.
+struct TSettingOption {
+    const char* Name;
+    const char* Value;  // what it takes; empty for a flag
+    const char* Help;   // its lines in the usage text, '\n' apart
+    std::variant<std::monostate, bool TProgramOptions::*, int TProgramOptions::*, std::string TProgramOptions::*,
+                 int TDeviceSettings::*, std::string TDeviceSettings::*>
+        Field;
+};
+
+const std::vector<TSettingOption>& SettingOptions() {
+    using P = TProgramOptions;
+    using D = TDeviceSettings;
+    static const std::vector<TSettingOption> options = {
+        {"--name", "NAME", "device name in the version reply (MZK7)", &D::Name},
+        {"--firmware-version", "V", "firmware version in the version reply (1.3; also --version V)", &D::Version},
+        {"--blocks", "N", "size of the image area in 256-byte blocks (1016)", &D::Blocks},
+        {"--save", "FILE", "write the received image bytes to FILE at the end", &P::saveFile},
+        {"--baud", "RATE", "pace the line at RATE bit/s, 10 bits a byte (unpaced)", &P::baud},
+        {"--byte-gap", "US",
+         "send every reply one byte at a time, US microseconds apart,\nas a device's UART does (one write a reply)",
+         &P::byteGapUs},
+        {"--ack-latency", "MS",
+         "hold every acknowledgement MS milliseconds before sending it,\nas a USB adapter's latency timer does (0)",
+         &P::ackLatencyMs},
+        {"--packet-ms", "MS",
+         "deliver replies as a USB adapter does, in packets at a tick\nevery MS milliseconds: a reply that straddles "
+         "a tick is cut there",
+         &P::packetMs},
+        {"--cut-replies", "",
+         "cut every reply in two, the second half one tick (--packet-ms,\nelse 16 ms) after the first: a good device "
+         "on the worst adapter",
+         &P::cutReplies},
+        {"--timeout", "SECONDS", "give up after this long (600)", &P::timeoutSeconds},
+        {"--stay", "", "keep serving after \"PUSK\" until stopped", &P::stay},
+        {"--units", "N",
+         "serve N units one after another on the same line (1): after\na unit's \"PUSK\" its new firmware runs (no "
+         "bootloader answers)\nfor the unit gap, then the next unit's bootloader answers",
+         &P::units},
+        {"--unit-gap", "MS", "how long a served unit stays on the line before the next (3000)", &P::unitGapMs},
+        {"--help", "", "this text", {}},
+        {"--version", "", "the program's version (with no value after it)", {}},
+        {"--long-name", "N", "a device name N bytes long, sent without a pause", &P::longName},
+        {"--list-faults", "", "the faults below, one a line: the option and what it takes", {}},
+    };
+    return options;
+}
+
+const TSettingOption* FindSettingOption(const std::string& name) {
+    for (const TSettingOption& o : SettingOptions())
+        if (name == o.Name) return &o;
+    return nullptr;
+}
 
 std::string UsageText() {
-    std::string text = Usage;
-    return text.replace(text.find("@FAULTS@"), 8, FaultUsage());
+    std::string text =
+        "usage: quarnelvisk-device [options]\n"
+        "Serves the device side of the bootloader exchange on a new pseudo-terminal\n"
+        "and prints the terminal's path as its first line.\n";
+    for (const TSettingOption& o : SettingOptions()) text += OptionUsage(o.Name, o.Value, o.Help);
+    return text + "faults:\n" + FaultUsage() +
+           "Exit status: 0 when the whole image and \"PUSK\" arrived (for every unit), 1 otherwise,\n"
+           "64 for a usage error.\n";
 }
 
 [[noreturn]] void UsageError(const std::string& message) {
@@ -90,19 +137,22 @@ void SetFault(const TFaultOption& fault, TDeviceFaults& f, const char* value) {
         f.** text = value;
 }
 
-struct TProgramOptions {
-    TDeviceSettings device;
-    std::string saveFile;
-    int baud = 0;
-    int byteGapUs = 0;
-    int ackLatencyMs = 0;
-    int packetMs = 0;
-    bool cutReplies = false;
-    int timeoutSeconds = 600;
-    bool stay = false;
-    int units = 1;
-    int unitGapMs = 3000;
-};
+// Sets the setting's field: a flag's to true, a number's or a text's to
+// value.
+void SetSetting(const TSettingOption& setting, TProgramOptions& o, const char* value) {
+    using P = TProgramOptions;
+    using D = TDeviceSettings;
+    if (const auto* flag = std::get_if<bool P::*>(&setting.Field))
+        o.** flag = true;
+    else if (const auto* number = std::get_if<int P::*>(&setting.Field))
+        o.** number = NumberArgument(setting.Name, value);
+    else if (const auto* text = std::get_if<std::string P::*>(&setting.Field))
+        o.** text = value;
+    else if (const auto* deviceNumber = std::get_if<int D::*>(&setting.Field))
+        o.device.** deviceNumber = NumberArgument(setting.Name, value);
+    else if (const auto* deviceText = std::get_if<std::string D::*>(&setting.Field))
+        o.device.** deviceText = value;
+}
 
 TProgramOptions ParseOptions(int argc, char** argv) {
     TProgramOptions o;
@@ -121,42 +171,20 @@ TProgramOptions ParseOptions(int argc, char** argv) {
             // spelling of --firmware-version.
             std::printf("quarnelvisk-device %.*s\n", int(ToolVersion().size()), ToolVersion().data());
             std::exit(0);
-        } else if (a == "--name")
-            o.device.Name = value();
-        else if (a == "--long-name")
-            o.device.Name = std::string(size_t(NumberArgument("--long-name", value())), 'N');
-        else if (a == "--firmware-version" || a == "--version")
+        } else if (a == "--version") {
             o.device.Version = value();
-        else if (a == "--blocks")
-            o.device.Blocks = NumberArgument("--blocks", value());
-        else if (a == "--save")
-            o.saveFile = value();
-        else if (a == "--baud")
-            o.baud = NumberArgument("--baud", value());
-        else if (a == "--byte-gap")
-            o.byteGapUs = NumberArgument("--byte-gap", value());
-        else if (a == "--ack-latency")
-            o.ackLatencyMs = NumberArgument("--ack-latency", value());
-        else if (a == "--packet-ms")
-            o.packetMs = NumberArgument("--packet-ms", value());
-        else if (a == "--cut-replies")
-            o.cutReplies = true;
-        else if (a == "--timeout")
-            o.timeoutSeconds = NumberArgument("--timeout", value());
-        else if (a == "--stay")
-            o.stay = true;
-        else if (a == "--units")
-            o.units = NumberArgument("--units", value());
-        else if (a == "--unit-gap")
-            o.unitGapMs = NumberArgument("--unit-gap", value());
-        else if (a == "--list-faults") {
+        } else if (a == "--list-faults") {
             for (const TFaultOption& fault : FaultOptions()) std::printf("%s %s\n", fault.Name, fault.Value);
             std::exit(0);
-        } else if (const TFaultOption* fault = FindFaultOption(a))
+        } else if (const TSettingOption* setting = FindSettingOption(a)) {
+            SetSetting(*setting, o, *setting->Value ? value() : nullptr);
+        } else if (const TFaultOption* fault = FindFaultOption(a)) {
             SetFault(*fault, f, *fault->Value ? value() : nullptr);
-        else
+        } else {
             UsageError("unknown option " + a);
+        }
     }
+    if (o.longName > 0) o.device.Name = std::string(size_t(o.longName), 'N');
     if (o.device.Blocks < 1) UsageError("--blocks must be at least 1");
     if (o.units < 1) UsageError("--units must be at least 1");
     return o;
