@@ -126,37 +126,43 @@ int NumberArgument(const char* option, const char* text) {
     return int(value);
 }
 
-// Sets the fault's field: a flag's to true, a number's or a text's to value.
-void SetFault(const TFaultOption& fault, TDeviceFaults& f, const char* value) {
-    using F = TDeviceFaults;
-    if (const auto* flag = std::get_if<bool F::*>(&fault.Field))
-        f.** flag = true;
-    else if (const auto* number = std::get_if<int F::*>(&fault.Field))
-        f.** number = NumberArgument(fault.Name, value);
-    else if (const auto* text = std::get_if<std::string F::*>(&fault.Field))
-        f.** text = value;
-}
+// Sets an option's field in its owner: a flag's to true, a number's or a
+// text's to the option's value.
+struct TFieldSetter {
+    TProgramOptions& options;
+    const char* name;
+    const char* value;
 
-// Sets the setting's field: a flag's to true, a number's or a text's to
-// value.
-void SetSetting(const TSettingOption& setting, TProgramOptions& o, const char* value) {
-    using P = TProgramOptions;
-    using D = TDeviceSettings;
-    if (const auto* flag = std::get_if<bool P::*>(&setting.Field))
-        o.** flag = true;
-    else if (const auto* number = std::get_if<int P::*>(&setting.Field))
-        o.** number = NumberArgument(setting.Name, value);
-    else if (const auto* text = std::get_if<std::string P::*>(&setting.Field))
-        o.** text = value;
-    else if (const auto* deviceNumber = std::get_if<int D::*>(&setting.Field))
-        o.device.** deviceNumber = NumberArgument(setting.Name, value);
-    else if (const auto* deviceText = std::get_if<std::string D::*>(&setting.Field))
-        o.device.** deviceText = value;
-}
+    template <class TOwner>
+    static void Set(TOwner& owner, bool TOwner::*field, const char*, const char*) {
+        owner.*field = true;
+    }
+    template <class TOwner>
+    static void Set(TOwner& owner, int TOwner::*field, const char* name, const char* value) {
+        owner.*field = NumberArgument(name, value);
+    }
+    template <class TOwner>
+    static void Set(TOwner& owner, std::string TOwner::*field, const char*, const char* value) {
+        owner.*field = value;
+    }
+    // The options that act rather than set have no field.
+    void operator()(std::monostate) const {}
+    template <class T>
+    void operator()(T TProgramOptions::*field) const {
+        Set(options, field, name, value);
+    }
+    template <class T>
+    void operator()(T TDeviceSettings::*field) const {
+        Set(options.device, field, name, value);
+    }
+    template <class T>
+    void operator()(T TDeviceFaults::*field) const {
+        Set(options.device.Faults, field, name, value);
+    }
+};
 
 TProgramOptions ParseOptions(int argc, char** argv) {
     TProgramOptions o;
-    TDeviceFaults& f = o.device.Faults;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&]() -> const char* {
@@ -177,9 +183,9 @@ TProgramOptions ParseOptions(int argc, char** argv) {
             for (const TFaultOption& fault : FaultOptions()) std::printf("%s %s\n", fault.Name, fault.Value);
             std::exit(0);
         } else if (const TSettingOption* setting = FindSettingOption(a)) {
-            SetSetting(*setting, o, *setting->Value ? value() : nullptr);
+            std::visit(TFieldSetter{o, setting->Name, *setting->Value ? value() : nullptr}, setting->Field);
         } else if (const TFaultOption* fault = FindFaultOption(a)) {
-            SetFault(*fault, f, *fault->Value ? value() : nullptr);
+            std::visit(TFieldSetter{o, fault->Name, *fault->Value ? value() : nullptr}, fault->Field);
         } else {
             UsageError("unknown option " + a);
         }
