@@ -126,6 +126,13 @@ int NumberArgument(const char* option, const char* text) {
     return int(value);
 }
 
+// Calls visitor with the field the variant holds; unlike std::visit it
+// cannot throw.
+template <class TVisitor, class... TField>
+void WithField(const std::variant<TField...>& field, const TVisitor& visitor) {
+    ((std::holds_alternative<TField>(field) ? visitor(*std::get_if<TField>(&field)) : void()), ...);
+}
+
 // Sets an option's field in its owner: a flag's to true, a number's or a
 // text's to the option's value.
 struct TFieldSetter {
@@ -183,9 +190,9 @@ TProgramOptions ParseOptions(int argc, char** argv) {
             for (const TFaultOption& fault : FaultOptions()) std::printf("%s %s\n", fault.Name, fault.Value);
             std::exit(0);
         } else if (const TSettingOption* setting = FindSettingOption(a)) {
-            std::visit(TFieldSetter{o, setting->Name, *setting->Value ? value() : nullptr}, setting->Field);
+            WithField(setting->Field, TFieldSetter{o, setting->Name, *setting->Value ? value() : nullptr});
         } else if (const TFaultOption* fault = FindFaultOption(a)) {
-            std::visit(TFieldSetter{o, fault->Name, *fault->Value ? value() : nullptr}, fault->Field);
+            WithField(fault->Field, TFieldSetter{o, fault->Name, *fault->Value ? value() : nullptr});
         } else {
             UsageError("unknown option " + a);
         }
